@@ -1,0 +1,25 @@
+# The two commands a new machine needs: `make run` and `make test`.
+BUILD_DIR ?= build
+WERROR ?= OFF
+CMAKE_FLAGS ?=
+
+.PHONY: build run test deps pictures clip format bench
+
+deps:
+	@tools/install-deps
+
+build: deps
+	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DONLYAGAME_WERROR=$(WERROR) $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(BUILD_DIR)
+
+run: build
+	$(BUILD_DIR)/onlyagame
+
+test: build
+	ctest --test-dir $(BUILD_DIR) --output-on-failure
+
+bench: build
+	@for b in $(BUILD_DIR)/bench/*; do [ -x "$$b" ] && "$$b"; done
+
+format:
+	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

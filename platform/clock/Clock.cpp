@@ -1,0 +1,69 @@
+#include "platform/clock/Clock.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace clk {
+
+TimerId Clock::start(int intervalMs, Tick tick) {
+    const Micros period = Micros{std::max(intervalMs, kResolutionMs)} * 1000;
+    const TimerId id = m_nextId++;
+    m_timers.emplace(id, Entry{period, now() + period, std::move(tick)});
+    rearm();
+    return id;
+}
+
+void Clock::stop(TimerId id) {
+    if (m_timers.erase(id) > 0) {
+        rearm();
+    }
+}
+
+Micros Clock::nextDue() const {
+    Micros best = -1;
+    for (const auto& [id, entry] : m_timers) {
+        if (best < 0 || entry.due < best) {
+            best = entry.due;
+        }
+    }
+    return best;
+}
+
+void Clock::fireDue() {
+    m_firing = true;
+    const Micros at = now();
+    std::vector<std::pair<Micros, TimerId>> due;
+    for (const auto& [id, entry] : m_timers) {
+        if (entry.due <= at) {
+            due.emplace_back(entry.due, id);
+        }
+    }
+    std::sort(due.begin(), due.end());
+    for (const auto& [when, id] : due) {
+        auto it = m_timers.find(id);
+        // An earlier tick in this round may have stopped or restarted it.
+        if (it == m_timers.end() || it->second.due != when) {
+            continue;
+        }
+        Entry& entry = it->second;
+        entry.due += entry.period;
+        if (entry.due <= now()) {
+            // Missed periods collapse into the one tick that fires now.
+            const Micros behind = now() - entry.due;
+            entry.due += (behind / entry.period + 1) * entry.period;
+        }
+        Tick tick = entry.tick;  // the handler may stop this very timer
+        tick();
+    }
+    m_firing = false;
+    rearm();
+}
+
+void Clock::rearm() {
+    if (m_firing) {
+        return;
+    }
+    wakeAt(nextDue());
+}
+
+}  // namespace clk

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <vector>
+
+#include "platform/forms/Property.h"
+#include "platform/win32/Types.h"
+
+namespace forms {
+
+class Form;
+class Control;
+
+// What holds controls: a form, or a frame whose children are placed relative to it.
+class Container {
+public:
+    virtual ~Container() = default;
+    virtual Form& form() = 0;
+    // The widget that the children's widgets live in while the form is loaded.
+    virtual QWidget* host() const = 0;
+
+    const std::vector<Control*>& children() const { return m_children; }
+    void adopt(Control* child) { m_children.push_back(child); }
+
+private:
+    std::vector<Control*> m_children;
+};
+
+// Position, size and the settings every visible control shares, in twips.
+struct Placement {
+    float Left{0};
+    float Top{0};
+    float Width{0};
+    float Height{0};
+    bool Visible{true};
+    bool Enabled{true};
+    int TabIndex{0};
+};
+
+// A control of a form: its run-time state lives here, its window only while the
+// form is loaded. Using a property of a control of an unloaded form loads it.
+class Control {
+    // Declared ahead of the properties that name them.
+    float left() const;
+    void setLeft(const float& v);
+    float top() const;
+    void setTop(const float& v);
+    float width() const;
+    void setWidth(const float& v);
+    float height() const;
+    void setHeight(const float& v);
+    bool visible() const;
+    void setVisible(const bool& v);
+    bool enabled() const;
+    void setEnabled(const bool& v);
+
+public:
+    Control(const Control&) = delete;
+    Control& operator=(const Control&) = delete;
+    virtual ~Control() = default;
+
+    Property<Control, float, &Control::left, &Control::setLeft> Left{this};
+    Property<Control, float, &Control::top, &Control::setTop> Top{this};
+    Property<Control, float, &Control::width, &Control::setWidth> Width{this};
+    Property<Control, float, &Control::height, &Control::setHeight> Height{this};
+    Property<Control, bool, &Control::visible, &Control::setVisible> Visible{this};
+    Property<Control, bool, &Control::enabled, &Control::setEnabled> Enabled{this};
+
+    Form& form() const { return m_container.form(); }
+    Container& container() const { return m_container; }
+    QWidget* widget() const { return m_widget; }
+    int tabIndex() const { return m_design.TabIndex; }
+    // The runtime's window class name of this kind of control.
+    virtual QString className() const = 0;
+    // Whether the control can hold the keyboard focus at all.
+    virtual bool takesFocus() const { return false; }
+
+    // Built by the form as it loads, dropped as it unloads; started once the
+    // whole form is built (timers begin to count then).
+    void build();
+    virtual void start() {}
+    void release();
+
+protected:
+    Control(Container& container, const Placement& design);
+
+    virtual QWidget* create(QWidget* parent) = 0;
+    // The run-time state goes back to the design at every load.
+    virtual void restoreDesign() {}
+    // The widget is going: cut every path from it back to form code.
+    virtual void unhook() {}
+    virtual void enabledChanged() {}
+    // Loads the form first if it is not loaded: every property access does.
+    void touch() const;
+    void applyGeometry();
+
+private:
+    Container& m_container;
+    Placement m_design;
+    Placement m_now;
+    QPointer<QWidget> m_widget;
+};
+
+}  // namespace forms

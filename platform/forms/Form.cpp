@@ -1,0 +1,297 @@
+#include "platform/forms/Form.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <algorithm>
+
+#include "platform/forms/FormWindow.h"
+#include "platform/forms/Runtime.h"
+#include "platform/forms/RuntimeError.h"
+#include "platform/forms/Twips.h"
+#include "platform/forms/WindowServices.h"
+#include "platform/win32/WindowTable.h"
+
+namespace forms {
+
+namespace {
+
+// Clears a flag however the scope is left, also by a run-time error.
+class FlagGuard {
+public:
+    explicit FlagGuard(bool& flag) : m_flag(flag) { m_flag = true; }
+    ~FlagGuard() { m_flag = false; }
+    FlagGuard(const FlagGuard&) = delete;
+    FlagGuard& operator=(const FlagGuard&) = delete;
+
+private:
+    bool& m_flag;
+};
+
+QRect primaryScreenGeometry() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen != nullptr ? screen->geometry() : QRect(0, 0, 800, 600);
+}
+
+}  // namespace
+
+Form::Form(FormDesign design) : m_design(std::move(design)), m_caption(m_design.Caption) {}
+
+Form::~Form() {
+    if (m_window) {
+        destroyWindow();
+    }
+}
+
+std::vector<Control*> Form::allControls() const {
+    std::vector<Control*> all;
+    std::vector<const Container*> pending{this};
+    // Breadth-first keeps a frame ahead of the controls it holds.
+    for (std::size_t i = 0; i < pending.size(); ++i) {
+        for (Control* child : pending[i]->children()) {
+            all.push_back(child);
+            if (const auto* inner = dynamic_cast<const Container*>(child); inner != nullptr) {
+                pending.push_back(inner);
+            }
+        }
+    }
+    return all;
+}
+
+QWidget* Form::host() const { return m_window ? m_window->client() : nullptr; }
+
+FormWindow* Form::window() const { return m_window; }
+
+void Form::ensureLoaded() {
+    if (!m_loaded && !m_loading) {
+        load();
+    }
+}
+
+void Form::load() {
+    FlagGuard loading(m_loading);
+    m_caption = m_design.Caption;
+    m_placed = false;
+    m_window = new FormWindow(*this);
+    m_window->setCaption(m_caption);
+    const QRect client =
+        Twips::toPixels(0, 0, m_design.ClientWidth, m_design.ClientHeight);
+    m_window->resize(m_window->outerSizeFor(client.size()));
+    if (m_design.MousePointer == Pointer::Custom && !m_design.MouseIcon.isEmpty()) {
+        m_window->setCursor(QCursor(QPixmap(m_design.MouseIcon), 0, 0));
+    }
+    m_window->setFont(m_design.Font.toQFont());
+
+    const std::vector<Control*> controls = allControls();
+    for (Control* control : controls) {
+        control->build();
+    }
+    for (auto it = m_stackTopFirst.rbegin(); it != m_stackTopFirst.rend(); ++it) {
+        if ((*it)->widget() != nullptr) {
+            (*it)->widget()->raise();
+        }
+    }
+    std::vector<Control*> tabOrder;
+    std::copy_if(controls.begin(), controls.end(), std::back_inserter(tabOrder),
+                 [](const Control* c) { return c->takesFocus() && c->widget() != nullptr; });
+    std::stable_sort(tabOrder.begin(), tabOrder.end(),
+                     [](const Control* a, const Control* b) { return a->tabIndex() < b->tabIndex(); });
+    for (std::size_t i = 1; i < tabOrder.size(); ++i) {
+        QWidget::setTabOrder(tabOrder[i - 1]->widget(), tabOrder[i]->widget());
+    }
+    if (!m_design.ShowInTaskbar) {
+        WindowServices::instance().hideFromTaskbar(m_window);
+    }
+
+    m_loaded = true;
+    Runtime::instance().formLoaded(this);
+    for (Control* control : controls) {
+        control->start();
+    }
+    Form_Load();
+}
+
+void Form::placeAtFirstShow() {
+    if (m_placed) {
+        return;
+    }
+    m_placed = true;
+    const QRect screen = primaryScreenGeometry();
+    if (m_design.State == WindowState::Maximized) {
+        // Covering the screen by geometry, not by the full-screen state, keeps
+        // always-on-top windows above it.
+        m_window->setGeometry(screen);
+    } else if (m_design.StartUpPosition == StartUp::CenterScreen) {
+        const QSize outer = m_window->size();
+        m_window->move(screen.x() + (screen.width() - outer.width()) / 2,
+                       screen.y() + (screen.height() - outer.height()) / 2);
+    } else if (m_design.StartUpPosition == StartUp::Manual) {
+        m_window->move(QPoint(Twips::toPixelsX(m_design.ClientLeft),
+                              Twips::toPixelsY(m_design.ClientTop)) -
+                       m_window->clientOffset());
+    }
+}
+
+void Form::Show() {
+    ensureLoaded();
+    if (m_window->isVisible()) {
+        return;
+    }
+    placeAtFirstShow();
+    m_window->show();
+    WindowServices::instance().bringToFront(m_window);
+    if (m_window->focusWidget() == nullptr) {
+        m_window->focusFirstControl();
+    }
+}
+
+void Form::SetFocus() {
+    ensureLoaded();
+    if (!m_window->isVisible() || !m_window->isEnabled()) {
+        throw RuntimeError::invalidCall();
+    }
+    WindowServices::instance().bringToFront(m_window);
+}
+
+win32::HWND Form::hWnd() {
+    ensureLoaded();
+    m_window->winId();
+    return win32::WindowTable::instance().handleOf(m_window, "FormsForm");
+}
+
+bool Form::unload(UnloadMode mode) {
+    if (!m_loaded || m_unloading) {
+        return false;
+    }
+    {
+        FlagGuard unloading(m_unloading);
+        int cancel = 0;
+        Form_QueryUnload(cancel, mode);
+        if (cancel != 0) {
+            return false;
+        }
+        Form_Unload(cancel);
+        if (cancel != 0) {
+            return false;
+        }
+        destroyWindow();
+        m_loaded = false;
+    }
+    Runtime::instance().formUnloaded(this);
+    return true;
+}
+
+void Form::destroyWindow() {
+    for (Control* control : allControls()) {
+        control->release();
+    }
+    if (m_window) {
+        m_window->detach();
+        m_window->hide();
+        // A handler may still be running inside this window's event: the
+        // window goes when control is back in the event loop.
+        m_window->deleteLater();
+        m_window = nullptr;
+    }
+}
+
+void Form::stackTopFirst(std::initializer_list<Control*> controls) {
+    m_stackTopFirst.assign(controls.begin(), controls.end());
+}
+
+Control* Form::soleFocusableControl() const {
+    Control* sole = nullptr;
+    for (Control* control : allControls()) {
+        if (control->takesFocus() && control->widget() != nullptr && control->widget()->isEnabled()) {
+            if (sole != nullptr) {
+                return nullptr;
+            }
+            sole = control;
+        }
+    }
+    return sole;
+}
+
+CommandButton* Form::defaultButton() const { return m_defaultButton; }
+
+// Run-time properties of the form. Using one loads the form.
+
+QString Form::caption() const {
+    const_cast<Form*>(this)->ensureLoaded();
+    return m_caption;
+}
+
+void Form::setCaption(const QString& v) {
+    ensureLoaded();
+    m_caption = v;
+    m_window->setCaption(v);
+}
+
+bool Form::visible() const {
+    const_cast<Form*>(this)->ensureLoaded();
+    return m_window->isVisible();
+}
+
+void Form::setVisible(const bool& v) {
+    if (v) {
+        Show();
+    } else {
+        ensureLoaded();
+        m_window->hide();
+    }
+}
+
+bool Form::enabled() const {
+    const_cast<Form*>(this)->ensureLoaded();
+    return m_window->isEnabled();
+}
+
+void Form::setEnabled(const bool& v) {
+    ensureLoaded();
+    m_window->setEnabled(v);
+}
+
+float Form::left() const {
+    const_cast<Form*>(this)->ensureLoaded();
+    return Twips::fromPixelsX(m_window->x());
+}
+
+void Form::setLeft(const float& v) {
+    ensureLoaded();
+    m_placed = true;
+    m_window->move(Twips::toPixelsX(v), m_window->y());
+}
+
+float Form::top() const {
+    const_cast<Form*>(this)->ensureLoaded();
+    return Twips::fromPixelsY(m_window->y());
+}
+
+void Form::setTop(const float& v) {
+    ensureLoaded();
+    m_placed = true;
+    m_window->move(m_window->x(), Twips::toPixelsY(v));
+}
+
+float Form::width() const {
+    const_cast<Form*>(this)->ensureLoaded();
+    return Twips::fromPixelsX(m_window->width());
+}
+
+void Form::setWidth(const float& v) {
+    ensureLoaded();
+    m_window->resize(Twips::toPixelsX(v), m_window->height());
+}
+
+float Form::height() const {
+    const_cast<Form*>(this)->ensureLoaded();
+    return Twips::fromPixelsY(m_window->height());
+}
+
+void Form::setHeight(const float& v) {
+    ensureLoaded();
+    m_window->resize(m_window->width(), Twips::toPixelsY(v));
+}
+
+void Unload(Form& form) { form.unload(vbFormCode); }
+
+}  // namespace forms

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QString>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/clock/Clock.h"
+
+namespace forms {
+
+class Form;
+class RuntimeError;
+
+// One instance of each form, made on first use (see FormRef.h); the runtime
+// keeps them all so that it can tear them down before the toolkit goes.
+class FormSlot {
+public:
+    virtual ~FormSlot() = default;
+    virtual Form* existing() const = 0;
+    virtual void destroy() = 0;
+};
+
+// The forms runtime of one program run: its clock, its forms, the message box,
+// the end of the program. All of it lives on the user-interface thread.
+class Runtime {
+public:
+    using MessageBoxHook =
+        std::function<int(const QString& prompt, int style, const QString& title)>;
+
+    static Runtime& instance();
+
+    clk::Clock& clock();
+    // Tests run on a virtual clock; nullptr returns to the real one.
+    void setClock(clk::Clock* clock);
+
+    // Every entry from the toolkit into form code goes through here: it traps
+    // run-time errors that no handler trapped, and when the outermost handler
+    // returns, it ends the program if no form is loaded any more.
+    void dispatch(const std::function<void()>& handler);
+
+    // Runs the start-up code, then the event loop until the program ends.
+    int run(const std::function<void()>& startUp);
+
+    // The system message box; tests answer it through a hook.
+    int messageBox(const QString& prompt, int style, const QString& title);
+    void setMessageBoxHook(MessageBoxHook hook) { m_messageBoxHook = std::move(hook); }
+
+    void registerSlot(FormSlot* slot) { m_slots.push_back(slot); }
+    void formLoaded(Form* form);
+    void formUnloaded(Form* form);
+    int loadedCount() const { return static_cast<int>(m_loaded.size()); }
+    const std::vector<Form*>& loadedForms() const { return m_loaded; }
+
+    bool ended() const { return m_ended; }
+    int exitCode() const { return m_exitCode; }
+
+    // The program's title, used by the run-time error message.
+    QString title() const { return m_title; }
+    void setTitle(const QString& title) { m_title = title; }
+
+    // Back to a fresh run: every form destroyed, no timer left. For tests.
+    void reset();
+
+private:
+    Runtime();
+    void fail(std::exception_ptr failure);
+    void end(int exitCode);
+    void destroyAllForms();
+
+    std::unique_ptr<clk::Clock> m_realClock;
+    clk::Clock* m_clock{nullptr};
+    MessageBoxHook m_messageBoxHook;
+    std::vector<FormSlot*> m_slots;
+    std::vector<Form*> m_loaded;
+    int m_depth{0};
+    bool m_ended{false};
+    int m_exitCode{0};
+    QString m_title{"onlyagame"};
+};
+
+}  // namespace forms

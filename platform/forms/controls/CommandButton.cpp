@@ -1,0 +1,71 @@
+#include "platform/forms/controls/CommandButton.h"
+
+#include <QPushButton>
+
+#include "platform/forms/Form.h"
+#include "platform/forms/Runtime.h"
+
+namespace forms {
+
+class ButtonWidget final : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+    std::function<void()> onClick;
+};
+
+CommandButton::CommandButton(Container& container, CommandButtonDesign design,
+                             CommandButtonEvents events)
+    : Control(container, {design.Left, design.Top, design.Width, design.Height, design.Visible,
+                          design.Enabled, design.TabIndex}),
+      m_design(std::move(design)),
+      m_events(std::move(events)),
+      m_caption(m_design.Caption) {
+    if (m_design.Default) {
+        form().setDefaultButton(this);
+    }
+}
+
+QWidget* CommandButton::create(QWidget* parent) {
+    m_button = new ButtonWidget(m_caption, parent);
+    m_button->setFont(m_design.Font.toQFont());
+    m_button->setDefault(m_design.Default);
+    m_button->setAutoDefault(false);
+    m_button->setFocusPolicy(Qt::StrongFocus);
+    m_button->onClick = m_events.Click;
+    ButtonWidget* button = m_button;
+    QObject::connect(m_button, &QPushButton::clicked, m_button, [button] {
+        if (button->onClick) {
+            auto click = button->onClick;
+            Runtime::instance().dispatch(click);
+        }
+    });
+    return m_button;
+}
+
+void CommandButton::unhook() {
+    if (m_button != nullptr) {
+        m_button->onClick = nullptr;
+    }
+    m_button = nullptr;
+}
+
+void CommandButton::pressByKey() {
+    if (m_button != nullptr && m_button->isEnabled() && m_button->isVisible()) {
+        m_button->click();
+    }
+}
+
+QString CommandButton::caption() const {
+    touch();
+    return m_caption;
+}
+
+void CommandButton::setCaption(const QString& v) {
+    touch();
+    m_caption = v;
+    if (m_button != nullptr) {
+        m_button->setText(v);
+    }
+}
+
+}  // namespace forms

@@ -1,0 +1,100 @@
+#include "platform/forms/controls/Label.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+
+#include "platform/forms/Runtime.h"
+
+namespace forms {
+
+class LabelWidget final : public QLabel {
+public:
+    using QLabel::QLabel;
+    std::function<void()> onClick;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) &&
+            onClick) {
+            auto click = onClick;
+            Runtime::instance().dispatch(click);
+        }
+    }
+};
+
+Label::Label(Container& container, LabelDesign design, LabelEvents events)
+    : Control(container, {design.Left, design.Top, design.Width, design.Height, design.Visible,
+                          design.Enabled, design.TabIndex}),
+      m_design(std::move(design)),
+      m_events(std::move(events)),
+      m_caption(m_design.Caption),
+      m_foreColor(m_design.ForeColor) {}
+
+void Label::restoreDesign() {
+    m_caption = m_design.Caption;
+    m_foreColor = m_design.ForeColor;
+}
+
+QWidget* Label::create(QWidget* parent) {
+    m_label = new LabelWidget(parent);
+    m_label->setTextFormat(Qt::PlainText);
+    m_label->setWordWrap(true);
+    m_label->setMargin(0);
+    m_label->setIndent(0);
+    const Qt::Alignment horizontal = m_design.Alignment == 1   ? Qt::AlignRight
+                                     : m_design.Alignment == 2 ? Qt::AlignHCenter
+                                                               : Qt::AlignLeft;
+    m_label->setAlignment(horizontal | Qt::AlignTop);
+    m_label->setFont(m_design.Font.toQFont());
+    if (m_design.BackStyle == 1) {
+        m_label->setAutoFillBackground(true);
+    }
+    m_label->onClick = m_events.Click;
+    applyLook();
+    return m_label;
+}
+
+void Label::unhook() {
+    if (m_label != nullptr) {
+        m_label->onClick = nullptr;
+    }
+    m_label = nullptr;
+}
+
+void Label::applyLook() {
+    if (m_label == nullptr) {
+        return;
+    }
+    QPalette palette = m_label->palette();
+    palette.setColor(QPalette::WindowText, toQColor(m_foreColor));
+    palette.setColor(QPalette::Window, toQColor(m_design.BackColor));
+    m_label->setPalette(palette);
+    m_label->setText(m_caption);
+}
+
+QString Label::caption() const {
+    touch();
+    return m_caption;
+}
+
+void Label::setCaption(const QString& v) {
+    touch();
+    if (v == m_caption) {
+        return;
+    }
+    m_caption = v;
+    applyLook();
+}
+
+OleColor Label::foreColor() const {
+    touch();
+    return m_foreColor;
+}
+
+void Label::setForeColor(const OleColor& v) {
+    touch();
+    m_foreColor = v;
+    applyLook();
+}
+
+}  // namespace forms

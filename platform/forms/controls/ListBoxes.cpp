@@ -1,0 +1,165 @@
+#include "platform/forms/controls/ListBoxes.h"
+
+#include <QDir>
+#include <QListWidget>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+#include "platform/forms/ClassicPaint.h"
+#include "platform/forms/Colour.h"
+#include "platform/forms/Font.h"
+#include "platform/forms/RuntimeError.h"
+#include "platform/forms/controls/FolderIcons.h"
+#include "platform/win32/DriveMapping.h"
+
+namespace forms {
+
+namespace {
+
+constexpr int kIndentRole = Qt::UserRole + 1;
+constexpr int kOpenRole = Qt::UserRole + 2;
+constexpr int kFolderRole = Qt::UserRole + 3;
+
+// Draws the rows as the classic lists did: a highlight bar behind the text
+// only, and in the folder list an indented folder picture before each name.
+class ClassicRowDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        const QRect row = option.rect;
+        int x = row.left() + 1;
+        if (index.data(kFolderRole).toBool()) {
+            x += index.data(kIndentRole).toInt() * 7;
+            const QPixmap icon = index.data(kOpenRole).toBool() ? folderIcons::open() : folderIcons::closed();
+            painter->drawPixmap(x, row.top() + (row.height() - icon.height()) / 2, icon);
+            x += icon.width() + 3;
+        }
+        const QString text = index.data(Qt::DisplayRole).toString();
+        const QFontMetrics metrics(option.font);
+        const QRect textRect(x, row.top(), metrics.horizontalAdvance(text) + 3, row.height());
+        const bool selected = option.state & QStyle::State_Selected;
+        if (selected) {
+            painter->fillRect(textRect, toQColor(SysColor::Highlight));
+        }
+        painter->setFont(option.font);
+        painter->setPen(toQColor(selected ? SysColor::HighlightText : SysColor::WindowText));
+        painter->drawText(textRect.adjusted(1, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
+        if (option.state & QStyle::State_HasFocus) {
+            painter->setPen(QPen(toQColor(SysColor::WindowText), 1, Qt::DotLine));
+            painter->drawRect(textRect.adjusted(0, 0, -1, -1));
+        }
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const int textHeight = QFontMetrics(option.font).height();
+        const bool folder = index.data(kFolderRole).toBool();
+        return {option.rect.width(), folder ? std::max(16, textHeight + 3) : textHeight};
+    }
+};
+
+class ClassicList final : public QListWidget {
+public:
+    explicit ClassicList(QWidget* parent) : QListWidget(parent) {
+        setFrameShape(QFrame::NoFrame);
+        setViewportMargins(0, 0, 0, 0);
+        setContentsMargins(2, 2, 2, 2);
+        setItemDelegate(new ClassicRowDelegate(this));
+        setUniformItemSizes(false);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        QPalette palette = this->palette();
+        palette.setColor(QPalette::Base, toQColor(SysColor::Window));
+        setPalette(palette);
+        setFont(Font::defaultFont().toQFont());
+    }
+};
+
+// The classic lists sit in a sunken two-pixel edge.
+class EdgedList final : public QWidget {
+public:
+    explicit EdgedList(QWidget* parent) : QWidget(parent), m_list(new ClassicList(this)) {}
+    QListWidget* list() const { return m_list; }
+
+protected:
+    void resizeEvent(QResizeEvent*) override { m_list->setGeometry(rect().adjusted(2, 2, -2, -2)); }
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        classic::sunkenEdge(painter, rect());
+    }
+
+private:
+    ClassicList* m_list;
+};
+
+}  // namespace
+
+PathListBox::PathListBox(Container& container, const ListBoxDesign& design)
+    : Control(container, {design.Left, design.Top, design.Width, design.Height, design.Visible,
+                          design.Enabled, design.TabIndex}) {}
+
+QWidget* PathListBox::create(QWidget* parent) {
+    auto* edged = new EdgedList(parent);
+    m_list = edged->list();
+    return edged;
+}
+
+QString PathListBox::path() const {
+    touch();
+    return m_path;
+}
+
+void PathListBox::setPath(const QString& v) {
+    touch();
+    if (!v.isEmpty()) {
+        const win32::MappedPath native = win32::toNativePath(v);
+        if (!native.ok() || !QDir(native.path).isReadable()) {
+            throw RuntimeError::pathNotFound();
+        }
+    }
+    m_path = v;
+    refill();
+}
+
+void PathListBox::refill() {
+    if (m_list == nullptr) {
+        return;
+    }
+    m_list->clear();
+    if (m_path.isEmpty()) {
+        return;
+    }
+    const win32::MappedPath native = win32::toNativePath(m_path);
+    fill(*m_list, m_path, native.path);
+}
+
+void FileListBox::fill(QListWidget& list, const QString&, const QString& nativePath) {
+    const QStringList files = QDir(nativePath).entryList(
+        QDir::Files | QDir::System | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    list.addItems(files);
+}
+
+void DirListBox::fill(QListWidget& list, const QString& windowsPath, const QString& nativePath) {
+    auto add = [&list](const QString& name, int indent, bool open) {
+        auto* item = new QListWidgetItem(name, &list);
+        item->setData(kFolderRole, true);
+        item->setData(kIndentRole, indent);
+        item->setData(kOpenRole, open);
+        return item;
+    };
+    // The drive root, then each folder of the path, open.
+    const QStringList parts = windowsPath.mid(3).split('\\', Qt::SkipEmptyParts);
+    QListWidgetItem* current = add(windowsPath.left(3).toLower(), 0, true);
+    int indent = 1;
+    for (const QString& part : parts) {
+        current = add(part.toLower(), indent++, true);
+    }
+    const QStringList subfolders = QDir(nativePath).entryList(
+        QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    for (const QString& name : subfolders) {
+        add(name.toLower(), indent, false);
+    }
+    list.setCurrentItem(current);
+}
+
+}  // namespace forms
