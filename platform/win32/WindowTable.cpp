@@ -80,6 +80,8 @@ void WindowTable::setExStyle(HWND handle, LONG style) {
     }
 }
 
-void WindowTable::forget(HWND handle) { m_entries.erase(handle); }
+void WindowTable::forget(HWND handle) {
+    m_entries.erase(handle);
+}
 
 }  // namespace win32

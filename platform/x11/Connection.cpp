@@ -1,0 +1,109 @@
+#include "platform/x11/Connection.h"
+
+#include <xcb/xcb.h>
+
+#include <QtGui/qguiapplication_platform.h>
+#include <QGuiApplication>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace x11 {
+
+namespace {
+
+// xcb hands out replies allocated with malloc.
+struct FreeDeleter {
+    void operator()(void* p) const { std::free(p); }
+};
+template <typename T>
+using Reply = std::unique_ptr<T, FreeDeleter>;
+
+}  // namespace
+
+xcb_connection_t* connection() {
+    auto* app = qGuiApp;
+    if (app == nullptr) {
+        return nullptr;
+    }
+    auto* native = app->nativeInterface<QNativeInterface::QX11Application>();
+    return native != nullptr ? native->connection() : nullptr;
+}
+
+bool available() {
+    return connection() != nullptr;
+}
+
+WindowId rootWindow() {
+    xcb_connection_t* c = connection();
+    if (c == nullptr) {
+        return 0;
+    }
+    // Qt opens the default screen of $DISPLAY; the first root is that screen's
+    // on the single-screen servers that Xvfb and XWayland give.
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    return screen != nullptr ? screen->root : 0;
+}
+
+Atom atom(const char* name) {
+    xcb_connection_t* c = connection();
+    if (c == nullptr) {
+        return 0;
+    }
+    const auto cookie = xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
+    const Reply<xcb_intern_atom_reply_t> reply{xcb_intern_atom_reply(c, cookie, nullptr)};
+    return reply ? reply->atom : 0;
+}
+
+void flush() {
+    if (xcb_connection_t* c = connection()) {
+        xcb_flush(c);
+    }
+}
+
+WindowId selectionOwner(const char* selection) {
+    xcb_connection_t* c = connection();
+    if (c == nullptr) {
+        return 0;
+    }
+    const auto cookie = xcb_get_selection_owner(c, atom(selection));
+    const Reply<xcb_get_selection_owner_reply_t> reply{
+        xcb_get_selection_owner_reply(c, cookie, nullptr)};
+    return reply ? reply->owner : 0;
+}
+
+std::optional<QByteArray> property(WindowId window, Atom name, Atom type) {
+    xcb_connection_t* c = connection();
+    if (c == nullptr || window == 0) {
+        return std::nullopt;
+    }
+    const auto cookie = xcb_get_property(c, 0, window, name, type, 0, 4096);
+    const Reply<xcb_get_property_reply_t> reply{xcb_get_property_reply(c, cookie, nullptr)};
+    if (!reply || reply->type == XCB_NONE ||
+        (type != XCB_GET_PROPERTY_TYPE_ANY && reply->type != type)) {
+        return std::nullopt;
+    }
+    const auto* data = static_cast<const char*>(xcb_get_property_value(reply.get()));
+    return QByteArray(data, xcb_get_property_value_length(reply.get()));
+}
+
+bool windowManagerRunning() {
+    // EWMH: the manager names a child window of its own on the root, and that
+    // window names itself again; a stale property from a dead manager fails
+    // the second look-up.
+    const Atom check = atom("_NET_SUPPORTING_WM_CHECK");
+    const auto onRoot = property(rootWindow(), check, XCB_ATOM_WINDOW);
+    if (!onRoot || onRoot->size() < 4) {
+        return false;
+    }
+    WindowId child{0};
+    std::memcpy(&child, onRoot->constData(), sizeof child);
+    const auto onChild = property(child, check, XCB_ATOM_WINDOW);
+    return onChild && onChild->size() >= 4 && std::memcmp(onChild->constData(), &child, 4) == 0;
+}
+
+bool compositorRunning() {
+    return selectionOwner("_NET_WM_CM_S0") != 0;
+}
+
+}  // namespace x11

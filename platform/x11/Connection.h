@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArray>
+#include <cstdint>
+#include <optional>
+
+struct xcb_connection_t;
+
+// The X server as the program sees it through Qt's own connection. Every call
+// here answers "nothing" where Qt runs without X (the offscreen platform, or a
+// Wayland session without XWayland), so callers degrade to Qt-only behaviour.
+namespace x11 {
+
+using WindowId = std::uint32_t;
+using Atom = std::uint32_t;
+
+bool available();
+xcb_connection_t* connection();
+WindowId rootWindow();
+// The atom of that name, created when missing; 0 without X.
+Atom atom(const char* name);
+// Sends what is queued to the server at once: Qt leaves some requests (raise)
+// in its buffer until another event wakes its loop.
+void flush();
+
+// Owner of a selection, or 0.
+WindowId selectionOwner(const char* selection);
+// A window property as raw bytes of its 32-bit values, when it exists with that type.
+std::optional<QByteArray> property(WindowId window, Atom name, Atom type);
+
+bool windowManagerRunning();
+bool compositorRunning();
+
+}  // namespace x11

@@ -1,0 +1,33 @@
+#include "platform/x11/Stacking.h"
+
+#include <QWidget>
+
+#include "platform/x11/WindowWishes.h"
+
+namespace x11 {
+
+void keepAbove(QWidget* topLevel, bool above) {
+    if (topLevel == nullptr) {
+        return;
+    }
+    WindowWishes::of(topLevel->window()).setAbove(above);
+}
+
+bool isKeptAbove(const QWidget* topLevel) {
+    const WindowWishes* wishes = topLevel != nullptr ? WindowWishes::find(topLevel) : nullptr;
+    return wishes != nullptr && wishes->above();
+}
+
+void setSkipTaskbar(QWidget* topLevel) {
+    if (topLevel == nullptr) {
+        return;
+    }
+    WindowWishes::of(topLevel->window()).setSkipTaskbar();
+}
+
+bool skipsTaskbar(const QWidget* topLevel) {
+    const WindowWishes* wishes = topLevel != nullptr ? WindowWishes::find(topLevel) : nullptr;
+    return wishes != nullptr && wishes->skipTaskbar();
+}
+
+}  // namespace x11

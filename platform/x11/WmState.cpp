@@ -1,0 +1,64 @@
+#include "platform/x11/WmState.h"
+
+#include <xcb/xcb.h>
+
+#include <QList>
+#include <cstdlib>
+#include <cstring>
+
+namespace x11 {
+
+void editUnmappedState(WindowId window, StateChange change, std::initializer_list<Atom> states) {
+    xcb_connection_t* c = connection();
+    if (c == nullptr || window == 0) {
+        return;
+    }
+    const Atom netWmState = atom("_NET_WM_STATE");
+    QList<Atom> atoms;
+    if (const auto bytes = property(window, netWmState, XCB_ATOM_ATOM)) {
+        atoms.resize(bytes->size() / qsizetype(sizeof(Atom)));
+        std::memcpy(atoms.data(), bytes->constData(), atoms.size() * sizeof(Atom));
+    }
+    for (const Atom state : states) {
+        if (change == StateChange::Add && !atoms.contains(state)) {
+            atoms.append(state);
+        } else if (change == StateChange::Remove) {
+            atoms.removeAll(state);
+        }
+    }
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, netWmState, XCB_ATOM_ATOM, 32,
+                        static_cast<std::uint32_t>(atoms.size()), atoms.constData());
+}
+
+void requestState(WindowId window, StateChange change, Atom first, Atom second) {
+    xcb_connection_t* c = connection();
+    if (c == nullptr || window == 0) {
+        return;
+    }
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window;
+    event.type = atom("_NET_WM_STATE");
+    event.data.data32[0] = static_cast<std::uint32_t>(change);
+    event.data.data32[1] = first;
+    event.data.data32[2] = second;
+    event.data.data32[3] = 1;  // source: a normal application
+    xcb_send_event(c, 0, rootWindow(),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&event));
+}
+
+bool isMapped(WindowId window) {
+    xcb_connection_t* c = connection();
+    if (c == nullptr || window == 0) {
+        return false;
+    }
+    const auto cookie = xcb_get_window_attributes(c, window);
+    xcb_get_window_attributes_reply_t* reply = xcb_get_window_attributes_reply(c, cookie, nullptr);
+    const bool mapped = reply != nullptr && reply->map_state != XCB_MAP_STATE_UNMAPPED;
+    std::free(reply);
+    return mapped;
+}
+
+}  // namespace x11
