@@ -15,6 +15,22 @@ bool isSeparator(QChar c) {
     return c == u'\\' || c == u'/';
 }
 
+// The names of an absolute path, with "." and ".." worked out; ".." at the
+// root stays at the root, as on both systems.
+QStringList normalised(const QString& path) {
+    QStringList names;
+    for (const QString& name : path.split(u'/', Qt::SkipEmptyParts)) {
+        if (name == u"..") {
+            if (!names.isEmpty()) {
+                names.removeLast();
+            }
+        } else if (name != u".") {
+            names.append(name);
+        }
+    }
+    return names;
+}
+
 // Windows names are case-blind, Linux names are not: C:\ETC must still find
 // /etc. A component that exists as written is kept; else the one entry that
 // matches it ignoring case; else it stays as written (the caller's open then
@@ -23,8 +39,7 @@ QString resolveCaseBlind(const QStringList& components) {
     QString resolved = QStringLiteral("/");
     for (const QString& name : components) {
         QString chosen = name;
-        const QString exact = QDir(resolved).filePath(name);
-        if (!QFileInfo::exists(exact) && name != u"." && name != u"..") {
+        if (!QFileInfo::exists(QDir(resolved).filePath(name))) {
             const QStringList entries = QDir(resolved).entryList(
                 QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
             for (const QString& entry : entries) {
@@ -34,7 +49,7 @@ QString resolveCaseBlind(const QStringList& components) {
                 }
             }
         }
-        resolved = QDir::cleanPath(QDir(resolved).filePath(chosen));
+        resolved = QDir(resolved).filePath(chosen);
     }
     return resolved;
 }
@@ -56,18 +71,14 @@ MappedPath toNativePath(const QString& windowsPath) {
     }
     QString rest = windowsPath.mid(3);
     rest.replace(u'\\', u'/');
-    const QStringList components =
-        QDir::cleanPath(QStringLiteral("/") + rest).split(u'/', Qt::SkipEmptyParts);
-    return MappedPath{resolveCaseBlind(components), std::nullopt};
+    return MappedPath{resolveCaseBlind(normalised(rest)), std::nullopt};
 }
 
 MappedPath toWindowsPath(const QString& nativePath) {
     if (!nativePath.startsWith(u'/')) {
         return refused(PathRefusal::NotMapped);
     }
-    QString cleaned = QDir::cleanPath(nativePath);
-    cleaned.replace(u'/', u'\\');
-    return MappedPath{QStringLiteral("C:") + cleaned, std::nullopt};
+    return MappedPath{QStringLiteral("C:\\") + normalised(nativePath).join(u'\\'), std::nullopt};
 }
 
 }  // namespace win32
