@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QImageReader>
+
+#include "PictureFacts.h"
+
+namespace pictures::test {
+namespace {
+
+struct Format {
+    const char* name;
+    int width;
+    int height;
+    int maxColours;    // distinct opaque colours after decoding
+    bool transparent;  // some pixels see-through
+};
+
+void PrintTo(const Format& f, std::ostream* os) {
+    *os << f.name;
+}
+
+const Format Formats[] = {
+    {"smiley.ico", 32, 32, 16, true},
+    {"pointer.ico", 32, 32, 256, true},
+    {"bluesquare.ico", 16, 16, 256, false},
+    {"deleteask.gif", 47, 46, 15, true},
+    {"shutdown.ico", 16, 16, 1 << 24, true},
+    {"shutdownpic.gif", 47, 46, 15, true},
+    {"virus.gif", 279, 355, 256, false},
+    {"emblem.gif", 132, 108, 256, false},
+    {"onlyagame-64.png", 64, 64, 1 << 24, true},
+    {"onlyagame-256.png", 256, 256, 1 << 24, true},
+};
+
+class EveryPicture : public ::testing::TestWithParam<Format> {};
+
+TEST_P(EveryPicture, LoadsThroughQtAtItsSize) {
+    const Format f = GetParam();
+    const QImage image = resourceImage(f.name);
+    ASSERT_FALSE(image.isNull()) << f.name;
+    EXPECT_EQ(image.size(), QSize(f.width, f.height));
+}
+
+TEST_P(EveryPicture, KeepsItsColourCountAndTransparency) {
+    const Format f = GetParam();
+    const QImage image = resourceImage(f.name);
+    EXPECT_LE(opaqueColourCount(image), f.maxColours);
+    EXPECT_EQ(hasTransparency(image), f.transparent);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, EveryPicture, ::testing::ValuesIn(Formats));
+
+TEST(Resources, HoldExactlyThePicturesOfTheProgram) {
+    QStringList expected;
+    for (const Format& f : Formats) expected << f.name;
+    expected.sort();
+    QStringList found = QDir(":/pictures").entryList(QDir::Files);
+    found.sort();
+    EXPECT_EQ(found, expected);
+}
+
+struct Icon {
+    const char* name;
+    int size;
+    int bitsPerPixel;
+    int paletteEntries;
+};
+
+void PrintTo(const Icon& i, std::ostream* os) {
+    *os << i.name;
+}
+
+class IconFile : public ::testing::TestWithParam<Icon> {};
+
+TEST_P(IconFile, IsOneBitmapOfTheRightDepthWithAMask) {
+    const Icon icon = GetParam();
+    const QByteArray bytes = resourceBytes(icon.name);
+    const IcoFacts facts = readIcoFacts(bytes);
+    EXPECT_EQ(facts.images, 1);
+    EXPECT_EQ(facts.width, icon.size);
+    EXPECT_EQ(facts.height, icon.size);
+    EXPECT_EQ(facts.bitsPerPixel, icon.bitsPerPixel);
+    EXPECT_EQ(facts.paletteEntries, icon.paletteEntries);
+    // Header, palette, colour rows and a 1-bit mask with rows padded to 32 bits.
+    const int row = ((icon.size * icon.bitsPerPixel + 31) / 32) * 4;
+    const int maskRow = ((icon.size + 31) / 32) * 4;
+    EXPECT_EQ(bytes.size(), 22 + 40 + 4 * icon.paletteEntries + (row + maskRow) * icon.size);
+}
+
+// A true-colour icon with a mask: every pixel is either fully there or not at all.
+TEST(ShutdownIcon, IsMaskedNotBlended) {
+    const QImage icon = resourceImage("shutdown.ico");
+    for (int y = 0; y < icon.height(); ++y)
+        for (int x = 0; x < icon.width(); ++x)
+            EXPECT_TRUE(qAlpha(icon.pixel(x, y)) == 0 || qAlpha(icon.pixel(x, y)) == 255)
+                << x << "," << y;
+}
+
+INSTANTIATE_TEST_SUITE_P(Icons, IconFile,
+                         ::testing::Values(Icon{"smiley.ico", 32, 4, 16},
+                                           Icon{"pointer.ico", 32, 8, 256},
+                                           Icon{"bluesquare.ico", 16, 8, 256},
+                                           Icon{"shutdown.ico", 16, 32, 0}));
+
+struct Gif {
+    const char* name;
+    int tableSize;
+    bool transparent;
+};
+
+void PrintTo(const Gif& g, std::ostream* os) {
+    *os << g.name;
+}
+
+class GifFile : public ::testing::TestWithParam<Gif> {};
+
+TEST_P(GifFile, IsOneFrameWithItsPaletteAndTransparentIndex) {
+    const Gif gif = GetParam();
+    const QImage decoded = resourceImage(gif.name);
+    const GifFacts facts = readGifFacts(resourceBytes(gif.name));
+    EXPECT_EQ(facts.signature, QByteArray("GIF89a"));
+    EXPECT_EQ(facts.frames, 1);
+    EXPECT_EQ(facts.globalTableSize, gif.tableSize);
+    EXPECT_EQ(QSize(facts.width, facts.height), decoded.size());
+    if (!gif.transparent) {
+        EXPECT_EQ(facts.transparentIndex, -1);
+        return;
+    }
+    ASSERT_GE(facts.transparentIndex, 0);
+    ASSERT_LT(facts.transparentIndex, gif.tableSize);
+    // The corners lie outside the drawing, so they show the transparent index.
+    for (const QPoint corner :
+         {QPoint(0, 0), QPoint(decoded.width() - 1, 0), QPoint(0, decoded.height() - 1),
+          QPoint(decoded.width() - 1, decoded.height() - 1)})
+        EXPECT_EQ(qAlpha(decoded.pixel(corner)), 0) << corner.x() << "," << corner.y();
+}
+
+INSTANTIATE_TEST_SUITE_P(Gifs, GifFile,
+                         ::testing::Values(Gif{"deleteask.gif", 16, true},
+                                           Gif{"shutdownpic.gif", 16, true},
+                                           Gif{"virus.gif", 256, false},
+                                           Gif{"emblem.gif", 256, false}));
+
+}  // namespace
+}  // namespace pictures::test

@@ -1,0 +1,67 @@
+#include "tools/pictures/Catalogue.h"
+
+#include <QBuffer>
+#include <QImageWriter>
+
+#include "tools/pictures/Drawings.h"
+#include "tools/pictures/GifWriter.h"
+#include "tools/pictures/IcoWriter.h"
+#include "tools/pictures/Quantizer.h"
+
+namespace pictures {
+namespace {
+
+QByteArray png(const QImage& image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    writer.write(image);
+    return bytes;
+}
+
+// The preview is what Qt reads back from the bytes, so the contact sheet also
+// shows that the files decode.
+PictureFile file(const QString& name, const QByteArray& bytes) {
+    const QByteArray format = name.section('.', -1).toLatin1();
+    return {name, bytes, QImage::fromData(bytes, format.constData())};
+}
+
+PictureFile gif(const QString& name, const IndexedImage& image) {
+    return file(name, writeGif(image));
+}
+
+PictureFile ico(const QString& name, const IndexedImage& image, int bitsPerPixel) {
+    return file(name, writeIndexedIco(image, bitsPerPixel));
+}
+
+}  // namespace
+
+std::vector<PictureFile> drawCatalogue() {
+    std::vector<PictureFile> files;
+    files.push_back(ico("smiley.ico", drawSmiley(), 4));
+    files.push_back(ico("pointer.ico", drawPointer(), 8));
+    files.push_back(ico("bluesquare.ico", drawBlueSquare(), 8));
+    files.push_back(gif("deleteask.gif", drawDeleteAsk()));
+    files.push_back(file("shutdown.ico", writeTrueColourIco(drawShutdownIcon())));
+    files.push_back(gif("shutdownpic.gif", drawShutdownPicture()));
+    files.push_back(gif("virus.gif", quantize(drawVirus(), 256, 0.75f)));
+    files.push_back(gif("emblem.gif", quantize(drawEmblem(), 256, 0.5f)));
+    for (const int size : {64, 256}) {
+        files.push_back(
+            file(QStringLiteral("onlyagame-%1.png").arg(size), png(drawSmileyLarge(size))));
+    }
+    return files;
+}
+
+QByteArray resourceCollection(const std::vector<PictureFile>& files, const QString& folder) {
+    QByteArray qrc("<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n<qresource prefix=\"/pictures\">\n");
+    for (const PictureFile& file : files) {
+        qrc +=
+            QStringLiteral("    <file alias=\"%1\">%2/%1</file>\n").arg(file.name, folder).toUtf8();
+    }
+    qrc += "</qresource>\n</RCC>\n";
+    return qrc;
+}
+
+}  // namespace pictures
