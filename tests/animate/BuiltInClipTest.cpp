@@ -11,10 +11,10 @@ namespace {
 
 constexpr avi::Pixel kButtonFace = avi::rgb(212, 208, 200);
 
-std::size_t changedPixels(const avi::Frame& a, const avi::Frame& b) {
+std::size_t changedPixels(std::span<const avi::Pixel> a, std::span<const avi::Pixel> b) {
     std::size_t changed = 0;
-    for (std::size_t i = 0; i < a.pixels.size(); ++i) {
-        changed += a.pixels[i] != b.pixels[i] ? 1 : 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        changed += a[i] != b[i] ? 1 : 0;
     }
     return changed;
 }
@@ -31,7 +31,7 @@ TEST_F(BuiltInClipTest, IsA272By60Rle8LoopOfOneToTwoSecondsAtAbout15Fps) {
     EXPECT_EQ(m_clip.encoding, avi::Encoding::Rle8);
     EXPECT_GE(m_clip.microsPerFrame, 60000u);
     EXPECT_LE(m_clip.microsPerFrame, 72000u);
-    const std::uint64_t loop = m_clip.microsPerFrame * std::uint64_t{m_clip.frames.size()};
+    const std::uint64_t loop = m_clip.microsPerFrame * std::uint64_t{m_clip.frameCount};
     EXPECT_GE(loop, 1000000u);
     EXPECT_LE(loop, 2000000u);
 }
@@ -41,10 +41,10 @@ TEST_F(BuiltInClipTest, FirstFramePaintsEveryPixelOnAKeyBackground) {
         std::count(m_clip.unwrittenInFirstFrame.begin(), m_clip.unwrittenInFirstFrame.end(), true),
         0);
     // The control shows the top-left colour of frame 1 as the parent's background.
-    ASSERT_FALSE(m_clip.frames.empty());
-    EXPECT_EQ(m_clip.frames[0].pixels[0], kButtonFace);
-    for (std::size_t f = 0; f < m_clip.frames.size(); ++f) {
-        const auto& pixels = m_clip.frames[f].pixels;
+    ASSERT_GT(m_clip.frameCount, 0u);
+    EXPECT_EQ(m_clip.frame(0)[0], kButtonFace);
+    for (std::size_t f = 0; f < m_clip.frameCount; ++f) {
+        const auto& pixels = framePixels(m_clip, f);
         const auto key =
             static_cast<std::size_t>(std::count(pixels.begin(), pixels.end(), kButtonFace));
         EXPECT_GT(key, pixels.size() / 2) << "frame " << f + 1 << " is not on a plain background";
@@ -53,15 +53,15 @@ TEST_F(BuiltInClipTest, FirstFramePaintsEveryPixelOnAKeyBackground) {
 }
 
 TEST_F(BuiltInClipTest, MovesEveryFrameAndLoopsWithoutAJump) {
-    const std::size_t count = m_clip.frames.size();
+    const std::size_t count = m_clip.frameCount;
     ASSERT_GE(count, 2u);
     std::size_t largestStep = 0;
     for (std::size_t f = 0; f + 1 < count; ++f) {
-        const std::size_t step = changedPixels(m_clip.frames[f], m_clip.frames[f + 1]);
+        const std::size_t step = changedPixels(m_clip.frame(f), m_clip.frame(f + 1));
         EXPECT_GT(step, 0u) << "frame " << f + 2 << " repeats frame " << f + 1;
         largestStep = std::max(largestStep, step);
     }
-    const std::size_t wrap = changedPixels(m_clip.frames.back(), m_clip.frames.front());
+    const std::size_t wrap = changedPixels(m_clip.frame(count - 1), m_clip.frame(0));
     EXPECT_GT(wrap, 0u);
     EXPECT_LE(wrap, largestStep) << "the loop jumps from the last frame to the first";
 }

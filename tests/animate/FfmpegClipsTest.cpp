@@ -39,7 +39,7 @@ TEST_P(FfmpegClipsTest, DecodesLikeFfmpeg) {
     EXPECT_EQ(clip.height, param.height);
     EXPECT_EQ(clip.encoding, param.encoding);
     EXPECT_EQ(clip.microsPerFrame, 66666u);
-    EXPECT_EQ(clip.frames.size(), 6u);
+    EXPECT_EQ(clip.frameCount, 6u);
     expectSameFrames(clip, ffmpegFrames(file, param.width, param.height));
 }
 

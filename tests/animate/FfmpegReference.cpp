@@ -31,9 +31,9 @@ PixelFrames ffmpegFrames(const std::filesystem::path& file, int width, int heigh
 }
 
 void expectSameFrames(const avi::Clip& clip, const PixelFrames& reference) {
-    ASSERT_EQ(clip.frames.size(), reference.size()) << "frame count differs from ffmpeg's";
+    ASSERT_EQ(clip.frameCount, reference.size()) << "frame count differs from ffmpeg's";
     for (std::size_t f = 0; f < reference.size(); ++f) {
-        const auto& ours = clip.frames[f].pixels;
+        const auto& ours = framePixels(clip, f);
         ASSERT_EQ(ours.size(), reference[f].size());
         std::size_t differing = 0;
         std::size_t first = 0;

@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "RiffBuilder.h"
+#include "TestTools.h"
 #include "platform/animate/avi/AviReader.h"
 
 namespace avitest {
@@ -209,9 +210,9 @@ TEST_P(UnusualFileTest, IsReadSensibly) {
 }
 
 void expectBothFrames(const avi::Clip& clip) {
-    ASSERT_EQ(clip.frames.size(), 2u);
-    EXPECT_EQ(clip.frames[0].pixels, smallClipFrame(0));
-    EXPECT_EQ(clip.frames[1].pixels, smallClipFrame(1));
+    ASSERT_EQ(clip.frameCount, 2u);
+    EXPECT_EQ(framePixels(clip, 0), smallClipFrame(0));
+    EXPECT_EQ(framePixels(clip, 1), smallClipFrame(1));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -248,8 +249,8 @@ INSTANTIATE_TEST_SUITE_P(
         Unusual{"HeaderPromisesFewerFrames", [](RiffNode& c) { putU32(strh(c).data, 32, 1); },
                 nullptr,
                 [](const avi::Clip& clip) {
-                    ASSERT_EQ(clip.frames.size(), 1u);
-                    EXPECT_EQ(clip.frames[0].pixels, smallClipFrame(0));
+                    ASSERT_EQ(clip.frameCount, 1u);
+                    EXPECT_EQ(framePixels(clip, 0), smallClipFrame(0));
                 }},
         Unusual{"HeaderPromisesMoreFrames",
                 [](RiffNode& c) {
@@ -262,7 +263,7 @@ INSTANTIATE_TEST_SUITE_P(
                     putU32(strh(c).data, 32, 0);
                     putU32(c.at({"hdrl", "avih"}).data, 16, 1);
                 },
-                nullptr, [](const avi::Clip& clip) { EXPECT_EQ(clip.frames.size(), 1u); }},
+                nullptr, [](const avi::Clip& clip) { EXPECT_EQ(clip.frameCount, 1u); }},
         Unusual{"EmptyChunkRepeatsTheFrame",
                 [](RiffNode& c) {
                     movi(c).children.push_back(RiffNode::chunk("00db", {}));
@@ -270,22 +271,22 @@ INSTANTIATE_TEST_SUITE_P(
                 },
                 nullptr,
                 [](const avi::Clip& clip) {
-                    ASSERT_EQ(clip.frames.size(), 3u);
-                    EXPECT_EQ(clip.frames[2].pixels, smallClipFrame(1));
+                    ASSERT_EQ(clip.frameCount, 3u);
+                    EXPECT_EQ(framePixels(clip, 2), smallClipFrame(1));
                 }},
         Unusual{"TopDownRows", setStrf32(8, static_cast<std::uint32_t>(-2)), nullptr,
                 [](const avi::Clip& clip) {
-                    ASSERT_EQ(clip.frames.size(), 2u);
+                    ASSERT_EQ(clip.frameCount, 2u);
                     const auto bottomUp = smallClipFrame(0);
                     std::vector<std::uint32_t> flipped(bottomUp.begin() + 4, bottomUp.end());
                     flipped.insert(flipped.end(), bottomUp.begin(), bottomUp.begin() + 4);
-                    EXPECT_EQ(clip.frames[0].pixels, flipped);
+                    EXPECT_EQ(framePixels(clip, 0), flipped);
                 }},
         Unusual{"IndexPastThePalette",
                 [](RiffNode& c) { movi(c).children[0].data[0] = std::byte{200}; }, nullptr,
                 [](const avi::Clip& clip) {
-                    EXPECT_EQ(clip.frames[0].pixels[4], avi::rgb(0, 0, 0));
-                    EXPECT_EQ(clip.frames[0].pixels[5], smallClipFrame(0)[5]);
+                    EXPECT_EQ(clip.frame(0)[4], avi::rgb(0, 0, 0));
+                    EXPECT_EQ(clip.frame(0)[5], smallClipFrame(0)[5]);
                 }},
         Unusual{
             "RleFrameLeavesPixelsUnwritten",
@@ -305,11 +306,11 @@ INSTANTIATE_TEST_SUITE_P(
                 const avi::Pixel three = 0xFF1020F0;
                 const avi::Pixel two = 0xFF00FF00;
                 EXPECT_EQ(
-                    clip.frames[0].pixels,
+                    framePixels(clip, 0),
                     (std::vector<avi::Pixel>{zero, zero, zero, zero, three, three, zero, zero}));
                 // The second frame moves to the top row's last pixel and keeps the rest.
                 EXPECT_EQ(
-                    clip.frames[1].pixels,
+                    framePixels(clip, 1),
                     (std::vector<avi::Pixel>{zero, zero, zero, two, three, three, zero, zero}));
             }}),
     [](const testing::TestParamInfo<Unusual>& info) { return std::string{info.param.name}; });

@@ -70,7 +70,7 @@ TEST_P(ImageMagickRleTest, DecodesLikeFfmpeg) {
     }
     const avi::Clip clip = checkAgainstFfmpeg(spec);
     EXPECT_EQ(clip.encoding, avi::Encoding::Rle8);
-    EXPECT_EQ(clip.frames.size(), 6u);
+    EXPECT_EQ(clip.frameCount, 6u);
     EXPECT_EQ(
         std::count(clip.unwrittenInFirstFrame.begin(), clip.unwrittenInFirstFrame.end(), true), 0);
 }
@@ -112,8 +112,8 @@ TEST(HandMadeRleTest, EveryEscapeDecodesLikeFfmpeg) {
                             8, 9, 10, 11, 12, 4,  4, 4,  //
                             0, 0, 7,  15, 15, 0,  0, 0,  //
                             5, 5, 5,  1,  2,  3,  6, 6};
-    EXPECT_EQ(clip.frames[0].pixels, mapped(first, spec.palette));
-    EXPECT_EQ(clip.frames[1].pixels, mapped(second, spec.palette));
+    EXPECT_EQ(framePixels(clip, 0), mapped(first, spec.palette));
+    EXPECT_EQ(framePixels(clip, 1), mapped(second, spec.palette));
     // The first frame never painted the rest of its top row, nor the end of rows 3 and 4.
     EXPECT_TRUE(clip.unwrittenInFirstFrame[0]);
     EXPECT_FALSE(clip.unwrittenInFirstFrame[1]);
@@ -172,7 +172,7 @@ TEST(EncodedDeltaClipTest, DecodesLikeFfmpegAndLikeTheSource) {
     EXPECT_GT(deltaFrames, 0) << "no frame used a delta move";
     const avi::Clip clip = checkAgainstFfmpeg(spec);
     for (std::size_t f = 0; f < pictures.size(); ++f) {
-        EXPECT_EQ(clip.frames[f].pixels, mapped(pictures[f], spec.palette)) << "frame " << f + 1;
+        EXPECT_EQ(framePixels(clip, f), mapped(pictures[f], spec.palette)) << "frame " << f + 1;
     }
 }
 

@@ -75,6 +75,11 @@ void writeFile(const std::filesystem::path& path, const std::vector<std::byte>& 
     }
 }
 
+std::vector<avi::Pixel> framePixels(const avi::Clip& clip, std::size_t frame) {
+    const auto pixels = clip.frame(frame);
+    return {pixels.begin(), pixels.end()};
+}
+
 avi::Clip readClipOrThrow(const std::vector<std::byte>& bytes) {
     avi::ReadResult result = avi::readAvi(bytes);
     if (auto* refusal = std::get_if<avi::Refusal>(&result)) {

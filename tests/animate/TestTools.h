@@ -34,6 +34,9 @@ void requireTool(const std::string& tool);
 std::vector<std::byte> readFile(const std::filesystem::path& path);
 void writeFile(const std::filesystem::path& path, const std::vector<std::byte>& bytes);
 
+// One frame's pixels, as a vector that compares and prints.
+std::vector<avi::Pixel> framePixels(const avi::Clip& clip, std::size_t frame);
+
 // The clip, or a test failure carrying the refusal's reason.
 avi::Clip readClipOrThrow(const std::vector<std::byte>& bytes);
 

@@ -38,8 +38,8 @@ int main(int argc, char** argv) {
     if (!outDir.mkpath(QStringLiteral("."))) {
         return fail(outDir.path() + QStringLiteral(": cannot create the folder"));
     }
-    for (std::size_t i = 0; i < clip.frames.size(); ++i) {
-        const QImage view{reinterpret_cast<const uchar*>(clip.frames[i].pixels.data()), clip.width,
+    for (std::size_t i = 0; i < clip.frameCount; ++i) {
+        const QImage view{reinterpret_cast<const uchar*>(clip.frame(i).data()), clip.width,
                           clip.height, clip.width * 4, QImage::Format_RGB32};
         const QString name =
             outDir.filePath(QStringLiteral("%1.png").arg(i + 1, 4, 10, QChar('0')));

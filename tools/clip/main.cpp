@@ -47,12 +47,12 @@ avi::AviSpec encode(const clip::IndexedClip& indexed) {
 bool decodesToDrawing(const std::vector<std::byte>& bytes, const clip::IndexedClip& indexed) {
     const avi::ReadResult result = avi::readAvi(bytes);
     const auto* read = std::get_if<avi::Clip>(&result);
-    if (read == nullptr || read->frames.size() != indexed.frames.size()) {
+    if (read == nullptr || read->frameCount != indexed.frames.size()) {
         return false;
     }
     for (std::size_t f = 0; f < indexed.frames.size(); ++f) {
         for (std::size_t i = 0; i < indexed.frames[f].size(); ++i) {
-            if (read->frames[f].pixels[i] != indexed.palette[indexed.frames[f][i]]) {
+            if (read->frame(f)[i] != indexed.palette[indexed.frames[f][i]]) {
                 return false;
             }
         }

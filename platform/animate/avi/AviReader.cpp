@@ -63,46 +63,43 @@ public:
         : m_format{format},
           m_clip{clip},
           m_table{lookupTable(format.palette)},
-          m_canvas{format.width, format.height, std::vector<std::uint8_t>(pixelCount()), {}} {}
+          m_canvas{
+              format.width, format.height, std::vector<std::uint8_t>(clip.pixelsPerFrame()), {}} {}
 
     void decode(Bytes data, std::size_t number) {
-        Frame frame;
+        const std::size_t count = m_clip.pixelsPerFrame();
+        const std::span<Pixel> out = std::span{m_clip.pixels}.subspan(number * count, count);
         if (data.empty() && number > 0) {
             // An empty chunk is a dropped frame: the picture stays.
-            m_clip.frames.push_back(m_clip.frames.back());
+            const auto before = m_clip.frame(number - 1);
+            std::copy(before.begin(), before.end(), out.begin());
             return;
         }
-        frame.pixels.resize(pixelCount());
         if (m_format.encoding == Encoding::Rle8) {
-            decodeRle8(data, number, frame);
-        } else {
-            const std::optional<std::size_t> stride = rawRowStride(data.size(), m_format);
-            if (!stride) {
-                throw Refused(reason("frame ", number + 1, " holds ", data.size(),
-                                     " bytes, too few for an uncompressed ", m_format.width, " x ",
-                                     m_format.height, " frame"));
-            }
-            if (m_format.encoding == Encoding::Raw8) {
-                decodeRawIndexes(data, *stride, m_format, m_canvas.indexes);
-                mapIndexes(frame);
-            } else {
-                decodeRawPixels(data, *stride, m_format, frame.pixels);
-            }
-            if (number == 0) {
-                m_clip.unwrittenInFirstFrame.assign(pixelCount(), false);
-            }
+            decodeRle8(data, number, out);
+            return;
         }
-        m_clip.frames.push_back(std::move(frame));
+        const std::optional<std::size_t> stride = rawRowStride(data.size(), m_format);
+        if (!stride) {
+            throw Refused(reason("frame ", number + 1, " holds ", data.size(),
+                                 " bytes, too few for an uncompressed ", m_format.width, " x ",
+                                 m_format.height, " frame"));
+        }
+        if (m_format.encoding == Encoding::Raw8) {
+            decodeRawIndexes(data, *stride, m_format, m_canvas.indexes);
+            mapIndexes(out);
+        } else {
+            decodeRawPixels(data, *stride, m_format, out);
+        }
+        if (number == 0) {
+            m_clip.unwrittenInFirstFrame.assign(count, false);
+        }
     }
 
 private:
-    std::size_t pixelCount() const {
-        return static_cast<std::size_t>(m_format.width) * static_cast<std::size_t>(m_format.height);
-    }
-
-    void decodeRle8(Bytes data, std::size_t number, Frame& frame) {
+    void decodeRle8(Bytes data, std::size_t number, std::span<Pixel> out) {
         if (number == 0) {
-            m_canvas.written.assign(pixelCount(), false);
+            m_canvas.written.assign(m_clip.pixelsPerFrame(), false);
         }
         paintRle8(data, m_canvas);
         if (number == 0) {
@@ -110,13 +107,12 @@ private:
             m_clip.unwrittenInFirstFrame = std::move(m_canvas.written);
             m_canvas.written.clear();
         }
-        mapIndexes(frame);
+        mapIndexes(out);
     }
 
-    void mapIndexes(Frame& frame) const {
+    void mapIndexes(std::span<Pixel> out) const {
         const std::uint8_t* in = m_canvas.indexes.data();
-        Pixel* out = frame.pixels.data();
-        for (std::size_t i = 0, n = pixelCount(); i < n; ++i) {
+        for (std::size_t i = 0; i < out.size(); ++i) {
             out[i] = m_table[in[i]];
         }
     }
@@ -155,7 +151,8 @@ Clip readClip(Bytes file) {
     clip.microsPerFrame = format.microsPerFrame;
     clip.encoding = format.encoding;
     clip.palette = format.palette;
-    clip.frames.reserve(frames.size());
+    clip.frameCount = frames.size();
+    clip.pixels.resize(clip.frameCount * clip.pixelsPerFrame());
     FrameDecoder decoder{format, clip};
     for (std::size_t i = 0; i < frames.size(); ++i) {
         decoder.decode(frames[i].body(file), i);
