@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <cstdio>
+#include <exception>
 
 #include "tools/pictures/Catalogue.h"
 
@@ -41,7 +42,13 @@ int main(int argc, char* argv[]) {
                      qPrintable(resources.path()));
         return 1;
     }
-    const auto files = pictures::drawCatalogue();
+    std::vector<pictures::PictureFile> files;
+    try {
+        files = pictures::drawCatalogue();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "draw-pictures: %s\n", e.what());
+        return 1;
+    }
     bool ok = true;
     for (const auto& file : files)
         ok = writeFile(resources.filePath("pictures/" + file.name), file.bytes) && ok;
