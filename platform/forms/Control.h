@@ -76,6 +76,12 @@ public:
     virtual QString className() const = 0;
     // Whether the control can hold the keyboard focus at all.
     virtual bool takesFocus() const { return false; }
+    // Alt and a letter: the control whose caption marks that letter with "&"
+    // is pressed. True when this control took it.
+    virtual bool pressAccessKey(QChar letter) {
+        (void)letter;
+        return false;
+    }
 
     // Built by the form as it loads, dropped as it unloads; started once the
     // whole form is built (timers begin to count then).

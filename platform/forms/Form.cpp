@@ -37,8 +37,22 @@ QRect primaryScreenGeometry() {
 Form::Form(FormDesign design) : m_design(std::move(design)), m_caption(m_design.Caption) {}
 
 Form::~Form() {
+    // The controls, members of the derived form, are gone by now: discard()
+    // is where they let go of their windows.
+    if (m_window) {
+        m_window->detach();
+        m_window->hide();
+        m_window->deleteLater();
+    }
+}
+
+void Form::discard() {
     if (m_window) {
         destroyWindow();
+    }
+    if (m_loaded) {
+        m_loaded = false;
+        Runtime::instance().formUnloaded(this);
     }
 }
 
@@ -212,6 +226,15 @@ Control* Form::soleFocusableControl() const {
 }
 
 CommandButton* Form::defaultButton() const { return m_defaultButton; }
+
+bool Form::pressAccessKey(QChar letter) {
+    for (Control* control : allControls()) {
+        if (control->pressAccessKey(letter)) {
+            return true;
+        }
+    }
+    return false;
+}
 
 // Run-time properties of the form. Using one loads the form.
 

@@ -28,7 +28,7 @@ enum UnloadMode { vbFormControlMenu = 0, vbFormCode = 1, vbAppWindows = 2 };
 // The window settings of a form as its design gives them. Sizes are the client
 // area's, in twips; ClientLeft/ClientTop place it when StartUp is Manual.
 struct FormDesign {
-    QString Caption;
+    QString Caption{};
     Border BorderStyle{Border::Sizable};
     float ClientLeft{0};
     float ClientTop{0};
@@ -39,10 +39,10 @@ struct FormDesign {
     bool ShowInTaskbar{true};
     bool MinButton{true};
     bool MaxButton{true};
-    QString Icon;
+    QString Icon{};
     OleColor BackColor{SysColor::ButtonFace};
     Pointer MousePointer{Pointer::Default};
-    QString MouseIcon;
+    QString MouseIcon{};
     forms::Font Font{forms::Font::defaultFont()};
 };
 
@@ -92,6 +92,9 @@ public:
     void ensureLoaded();
     // Runs Form_QueryUnload and Form_Unload; true when the form went away.
     bool unload(UnloadMode mode);
+    // Drops the window, controls and timers without any event: the end of the
+    // program after an untrapped error, or of a test.
+    void discard();
 
     Form& form() override { return *this; }
     QWidget* host() const override;
@@ -101,6 +104,8 @@ public:
     // control, when there is exactly one that is enabled.
     Control* soleFocusableControl() const;
     CommandButton* defaultButton() const;
+    // Alt and a letter presses the control whose caption marks that letter.
+    bool pressAccessKey(QChar letter);
     void setDefaultButton(CommandButton* button) { m_defaultButton = button; }
 
 protected:

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/forms/Form.h"
 #include "platform/forms/Runtime.h"
 
 namespace forms {
@@ -27,7 +28,12 @@ public:
     operator T&() { return get(); }
 
     Form* existing() const override { return m_instance.get(); }
-    void destroy() override { m_instance.reset(); }
+    void destroy() override {
+        if (m_instance) {
+            m_instance->discard();
+            m_instance.reset();
+        }
+    }
 
 private:
     std::unique_ptr<T> m_instance;

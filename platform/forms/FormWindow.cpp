@@ -234,6 +234,11 @@ void FormWindow::keyPressEvent(QKeyEvent* event) {
             return;
         }
     }
+    if ((event->modifiers() & Qt::AltModifier) && m_form != nullptr && !event->text().isEmpty()) {
+        if (m_form->pressAccessKey(event->text().at(0))) {
+            return;
+        }
+    }
     // A key typed on the form itself reaches its one focusable control.
     if (m_form != nullptr &&
         (focusWidget() == nullptr || focusWidget() == this || focusWidget() == m_client)) {

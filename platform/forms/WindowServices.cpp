@@ -2,6 +2,9 @@
 
 #include <QGuiApplication>
 
+#include "platform/x11/Connection.h"
+#include "platform/x11/Stacking.h"
+
 namespace forms {
 
 WindowServices& WindowServices::instance() {
@@ -9,12 +12,13 @@ WindowServices& WindowServices::instance() {
     return services;
 }
 
-void WindowServices::hideFromTaskbar(QWidget* window) { (void)window; }
+void WindowServices::hideFromTaskbar(QWidget* window) { x11::setSkipTaskbar(window); }
 
 void WindowServices::bringToFront(QWidget* window) {
     window->raise();
     window->activateWindow();
-    QGuiApplication::sync();
+    // Qt holds a raise back until some other event reaches the server.
+    x11::flush();
 }
 
 }  // namespace forms

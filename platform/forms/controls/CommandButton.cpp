@@ -1,5 +1,6 @@
 #include "platform/forms/controls/CommandButton.h"
 
+#include <QEvent>
 #include <QPushButton>
 
 #include "platform/forms/Form.h"
@@ -11,7 +12,31 @@ class ButtonWidget final : public QPushButton {
 public:
     using QPushButton::QPushButton;
     std::function<void()> onClick;
+
+protected:
+    // An access key presses the button at once, not after Qt's animated delay.
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::Shortcut) {
+            setFocus(Qt::ShortcutFocusReason);
+            click();
+            return true;
+        }
+        return QPushButton::event(event);
+    }
 };
+
+// The letter that "&" marks in a caption ("&&" is a plain ampersand).
+QChar accessKeyOf(const QString& caption) {
+    for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] == '&') {
+            if (caption[i + 1] != '&') {
+                return caption[i + 1].toUpper();
+            }
+            ++i;
+        }
+    }
+    return {};
+}
 
 CommandButton::CommandButton(Container& container, CommandButtonDesign design,
                              CommandButtonEvents events)
@@ -53,6 +78,16 @@ void CommandButton::pressByKey() {
     if (m_button != nullptr && m_button->isEnabled() && m_button->isVisible()) {
         m_button->click();
     }
+}
+
+bool CommandButton::pressAccessKey(QChar letter) {
+    if (m_button == nullptr || !m_button->isEnabled() || !m_button->isVisible() ||
+        accessKeyOf(m_caption) != letter.toUpper()) {
+        return false;
+    }
+    m_button->setFocus(Qt::ShortcutFocusReason);
+    m_button->click();
+    return true;
 }
 
 QString CommandButton::caption() const {

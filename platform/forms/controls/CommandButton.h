@@ -11,7 +11,7 @@ namespace forms {
 class ButtonWidget;
 
 struct CommandButtonDesign {
-    QString Caption;
+    QString Caption{};
     float Left{0};
     float Top{0};
     float Width{0};
@@ -44,6 +44,7 @@ public:
 
     // Enter on the form: the default button is pressed.
     void pressByKey();
+    bool pressAccessKey(QChar letter) override;
 
 protected:
     QWidget* create(QWidget* parent) override;

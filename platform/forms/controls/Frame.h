@@ -11,7 +11,7 @@ namespace forms {
 class FrameWidget;
 
 struct FrameDesign {
-    QString Caption;
+    QString Caption{};
     float Left{0};
     float Top{0};
     float Width{0};

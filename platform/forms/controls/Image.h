@@ -13,7 +13,7 @@ struct ImageDesign {
     float Top{0};
     float Width{0};
     float Height{0};
-    QString Picture;  // a resource path such as ":/pictures/virus.gif"
+    QString Picture{};  // a resource path such as ":/pictures/virus.gif"
     bool Stretch{false};
     bool Visible{true};
     bool Enabled{true};

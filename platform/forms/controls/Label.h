@@ -12,7 +12,7 @@ namespace forms {
 class LabelWidget;
 
 struct LabelDesign {
-    QString Caption;
+    QString Caption{};
     float Left{0};
     float Top{0};
     float Width{0};

@@ -11,7 +11,7 @@ class QRadioButton;
 namespace forms {
 
 struct OptionButtonDesign {
-    QString Caption;
+    QString Caption{};
     float Left{0};
     float Top{0};
     float Width{0};

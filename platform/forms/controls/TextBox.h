@@ -11,7 +11,7 @@ namespace forms {
 class TextWidget;
 
 struct TextBoxDesign {
-    QString Text;
+    QString Text{};
     float Left{0};
     float Top{0};
     float Width{0};
