@@ -246,6 +246,18 @@ INSTANTIATE_TEST_SUITE_P(
                 nullptr, expectBothFrames},
         Unusual{"BytesAfterTheForm", nullptr, [](auto& b) { b.resize(b.size() + 7); },
                 expectBothFrames},
+        Unusual{"MainHeaderSizeDisagrees",
+                [](RiffNode& c) {
+                    putU32(c.at({"hdrl", "avih"}).data, 32, 999);
+                    putU32(c.at({"hdrl", "avih"}).data, 36, 0);
+                },
+                nullptr,
+                [](const avi::Clip& clip) {
+                    // The stream's own bitmap format decides how its frames are laid out.
+                    EXPECT_EQ(clip.width, 4);
+                    EXPECT_EQ(clip.height, 2);
+                    expectBothFrames(clip);
+                }},
         Unusual{"HeaderPromisesFewerFrames", [](RiffNode& c) { putU32(strh(c).data, 32, 1); },
                 nullptr,
                 [](const avi::Clip& clip) {
