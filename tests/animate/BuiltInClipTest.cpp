@@ -52,6 +52,12 @@ TEST_F(BuiltInClipTest, FirstFramePaintsEveryPixelOnAKeyBackground) {
     }
 }
 
+TEST_F(BuiltInClipTest, NoDrawnColourEqualsTheKey) {
+    // A palette entry equal to the key would punch see-through holes into the drawing.
+    EXPECT_EQ(std::count(m_clip.palette.begin(), m_clip.palette.end(), kButtonFace), 1);
+    EXPECT_LE(m_clip.palette.size(), 256u);
+}
+
 TEST_F(BuiltInClipTest, MovesEveryFrameAndLoopsWithoutAJump) {
     const std::size_t count = m_clip.frameCount;
     ASSERT_GE(count, 2u);
