@@ -24,13 +24,10 @@ void restackTopLevel(QWidget* widget, HWND insertAfter, bool activate) {
             x11::keepAbove(widget, false);
             break;
         case HWND_BOTTOM:
-            widget->lower();
+            x11::sendToBack(widget);
             break;
         default:
-            if (activate) {
-                widget->activateWindow();
-            }
-            widget->raise();
+            x11::bringToFront(widget, activate);
             break;
     }
 }

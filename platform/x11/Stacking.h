@@ -13,6 +13,11 @@ namespace x11 {
 void keepAbove(QWidget* topLevel, bool above = true);
 bool isKeptAbove(const QWidget* topLevel);
 
+// Raises (and activates, when asked) within the window's band, at once: Qt
+// would leave the request in its buffer until its next event.
+void bringToFront(QWidget* topLevel, bool activate = true);
+void sendToBack(QWidget* topLevel);
+
 // Keeps the window off the taskbar and the pager, now or from its next show.
 void setSkipTaskbar(QWidget* topLevel);
 bool skipsTaskbar(const QWidget* topLevel);

@@ -8,6 +8,7 @@
 #include <QWindow>
 
 #include "platform/x11/Connection.h"
+#include "platform/x11/Stacking.h"
 #include "platform/x11/WmState.h"
 
 namespace x11 {
@@ -81,13 +82,9 @@ void WindowWishes::setSkipTaskbar() {
 }
 
 void WindowWishes::raiseNow(bool activate) {
-    // Some managers (icewm) raise only the active window; a topmost request
-    // activates the window as the system call it stands for does.
-    if (activate) {
-        m_window->activateWindow();
-    }
-    m_window->raise();
-    flush();
+    // A topmost request activates the window, as the system call it stands
+    // for does.
+    bringToFront(m_window, activate);
 }
 
 void WindowWishes::applyBeforeMap() {
@@ -126,6 +123,8 @@ void WindowWishes::applyAlpha(bool showing) {
         // A compositor blends the window by its opacity property; elsewhere Qt
         // only stores the value.
         m_window->setWindowOpacity(level);
+        // Qt leaves the property change in its buffer until its next event.
+        flush();
         dropOverlay();
         return;
     }

@@ -1,0 +1,162 @@
+# Helpers for end-to-end tests that run inside tools/x-session. Source it.
+# Every wait is a bounded poll; a test fails on its first broken check.
+
+E2E_CHILDREN=()
+
+e2e_cleanup() {
+    local pid
+    for pid in "${E2E_CHILDREN[@]}"; do
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+}
+trap e2e_cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+note() { echo "# $*"; }
+
+# poll SECONDS COMMAND...: runs COMMAND every 50 ms until it succeeds.
+poll() {
+    local seconds=$1 i
+    shift
+    for ((i = 0; i < seconds * 20; i++)); do
+        "$@" >/dev/null 2>&1 && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
+# Window ids in one spelling, whatever the tool printed.
+normal_id() { printf '0x%x\n' "$(($1))"; }
+
+# --- the Qt fixture, driven line by line -----------------------------------
+
+fixture_start() {
+    coproc FIXTURE { "${X11_FIXTURE:?X11_FIXTURE names the fixture program}" 2>&1; }
+    E2E_CHILDREN+=("$FIXTURE_PID")
+    local line
+    read -r -t 15 line <&"${FIXTURE[0]}" || fail "fixture did not start"
+    [[ $line == ready ]] || fail "fixture said: $line"
+}
+
+# fx COMMAND...: sends one command, prints what follows "ok", fails otherwise.
+# Qt's warnings share the pipe: lines that are no answer are passed to stderr.
+fx() {
+    local reply
+    printf '%s\n' "$*" >&"${FIXTURE[1]}"
+    while read -r -t 15 reply <&"${FIXTURE[0]}"; do
+        case $reply in
+            ok | ok\ *) echo "${reply#ok}" | sed 's/^ //'; return 0 ;;
+            error*) fail "fixture: $* -> $reply" ;;
+            *) echo "fixture: $reply" >&2 ;;
+        esac
+    done
+    fail "fixture gave no answer to: $*"
+}
+
+# foreign_window ARGS...: starts a window of another program; prints its id.
+foreign_window() {
+    local out
+    out=$(mktemp)
+    "${X11_FOREIGN_WINDOW:?X11_FOREIGN_WINDOW names the program}" "$@" >"$out" &
+    E2E_CHILDREN+=("$!")
+    poll 10 test -s "$out" || fail "foreign window did not map: $*"
+    normal_id "$(head -n1 "$out")"
+    rm -f "$out"
+}
+
+# A full-screen desktop window of a known colour: the background that pixel
+# tests compare with, also under a compositor (which paints a bare root grey).
+background_window() {
+    local colour=${1:-${X_SESSION_BACKGROUND:-#C86432}} size=${X_SESSION_SIZE:-1024x768}
+    foreign_window --class Background --title background --desktop \
+        --geometry "${size}+0+0" --color "${colour#\#}"
+}
+
+# --- what the X server says --------------------------------------------------
+
+# Managed or top-level windows, bottom to top, one id a line. Under a window
+# manager that is its client list; without one, the root's mapped children.
+stacking() {
+    if [[ ${X_SESSION_WM:-none} != none ]]; then
+        xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*#//' | tr ',' '\n' |
+            while read -r id; do [[ -n $id ]] && normal_id "$id"; done
+    else
+        # xwininfo lists the root's children top first.
+        xwininfo -root -children | awk '/^ +0x[0-9a-f]+ /{print $1}' | tac |
+            while read -r id; do
+                xwininfo -id "$id" | grep -q 'Map State: IsViewable' && normal_id "$id"
+            done
+    fi
+}
+
+# Position of a window in the stacking (0 = bottom); fails if absent.
+stack_index() {
+    local want index=0 id
+    want=$(normal_id "$1")
+    while read -r id; do
+        [[ $id == "$want" ]] && { echo "$index"; return 0; }
+        index=$((index + 1))
+    done < <(stacking)
+    return 1
+}
+
+# stacked_in_order ID...: each window lies above the one before it.
+stacked_in_order() {
+    local previous=-1 index id
+    for id in "$@"; do
+        index=$(stack_index "$id") || return 1
+        ((index > previous)) || return 1
+        previous=$index
+    done
+}
+
+# topmost_of ID...: the first window lies above all the others.
+on_top_of() {
+    local top index id
+    top=$(stack_index "$1") || return 1
+    shift
+    for id in "$@"; do
+        index=$(stack_index "$id") || return 1
+        ((top > index)) || return 1
+    done
+}
+
+is_viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+window_exists() { xwininfo -id "$1" >/dev/null 2>&1; }
+has_net_state() { xprop -id "$1" _NET_WM_STATE | grep -q "$2"; }
+
+# pixel X Y: "R G B" of the screen at that point, 8 bits a channel.
+pixel() {
+    import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null |
+        sed -n 's/^0,0: *(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p'
+}
+
+# pixel_near X Y "R G B" TOLERANCE: each channel within the tolerance.
+pixel_near() {
+    local r g b er eg eb
+    read -r r g b < <(pixel "$1" "$2")
+    read -r er eg eb <<<"$3"
+    [[ -n $r ]] || return 1
+    local d
+    for d in $((r - er)) $((g - eg)) $((b - eb)); do
+        ((d <= $4 && d >= -$4)) || return 1
+    done
+}
+
+# expect_pixel X Y "R G B" TOLERANCE WHAT: waits for the screen to settle there.
+expect_pixel() {
+    if ! poll 10 pixel_near "$1" "$2" "$3" "$4"; then
+        fail "$5: pixel at $1,$2 is ($(pixel "$1" "$2")), expected ($3) ±$4"
+    fi
+    note "$5: pixel at $1,$2 = ($(pixel "$1" "$2"))"
+}
+
+# window_origin ID: "X Y" of the window's top-left pixel on the screen.
+window_origin() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} END{print x, y}'
+}
