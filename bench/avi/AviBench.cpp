@@ -1,9 +1,12 @@
 // avi_bench [CLIP]: our decoding time per frame of the built-in clip, next to ffmpeg's for the
 // same file, both from the file's bytes to every frame's pixels. Each figure is the best of a
-// few rounds, so that other work on the machine disturbs it less.
+// few rounds, so that other work on the machine disturbs it less. A player decodes its clip
+// once, into memory the process has not touched yet, so that case is measured in fresh
+// processes (`avi_bench --once CLIP` prints one such figure).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -37,6 +40,25 @@ double decodeOnce(const std::vector<std::byte>& bytes, std::size_t& frames) {
     const double spent = microsSince(start);
     frames = std::get<avi::Clip>(result).frameCount;
     return spent / static_cast<double>(frames);
+}
+
+// Microseconds a frame of one decode in a fresh process each round.
+double decodeInFreshProcesses(const char* clip) {
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::string command = "'" + self + "' --once '" + std::string{clip} + "'";
+    double best = -1;
+    for (int round = 0; round < kRounds; ++round) {
+        FILE* pipe = popen(command.c_str(), "r");
+        if (pipe == nullptr) {
+            return -1;
+        }
+        double perFrame = -1;
+        if (std::fscanf(pipe, "%lf", &perFrame) != 1 || pclose(pipe) != 0) {
+            return -1;
+        }
+        best = best < 0 ? perFrame : std::min(best, perFrame);
+    }
+    return best;
 }
 
 // Microseconds a frame over repeated decodes: the best round of about 200 ms.
@@ -88,6 +110,11 @@ double ffmpegPerFrame(const std::string& clip, int loops, const char* output, st
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string{argv[1]} == "--once") {
+        std::size_t frames = 0;
+        std::printf("%.3f\n", decodeOnce(readFile(argv[2]), frames));
+        return 0;
+    }
     const char* path = argc > 1 ? argv[1] : BUILT_IN_CLIP;
     const std::vector<std::byte> bytes = readFile(path);
     if (!std::holds_alternative<avi::Clip>(avi::readAvi(bytes))) {
@@ -95,9 +122,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::size_t frames = 0;
-    // The check above decoded once already; this is the first decode into fresh memory as
-    // far as the allocator allows, then the steady state.
-    const double first = decodeOnce(bytes, frames);
+    decodeOnce(bytes, frames);
+    const double first = decodeInFreshProcesses(path);
     const double repeated = decodeRepeatedly(bytes);
     const double ffmpegOnePass = ffmpegPerFrame(path, 1, "-pix_fmt rgb24", frames);
     const double ffmpegRgb = ffmpegPerFrame(path, kFfmpegLoops, "-pix_fmt rgb24", frames);
@@ -107,8 +133,8 @@ int main(int argc, char** argv) {
                 kRounds);
     std::printf("  ours, one decode, 32-bit RGB          %9.2f\n", first);
     std::printf("  ours, repeated decodes, 32-bit RGB    %9.2f\n", repeated);
-    if (ffmpegOnePass < 0 || ffmpegRgb < 0 || ffmpegIndexes < 0) {
-        std::printf("  ffmpeg did not run\n");
+    if (first < 0 || ffmpegOnePass < 0 || ffmpegRgb < 0 || ffmpegIndexes < 0) {
+        std::printf("  a decoding process did not run\n");
         return 1;
     }
     std::printf("  ffmpeg, one pass, 24-bit RGB          %9.2f\n", ffmpegOnePass);
