@@ -23,3 +23,7 @@ bench: build
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+# Redraws every picture of resources/pictures and a contact sheet of them.
+pictures: build
+	$(BUILD_DIR)/tools/pictures/draw-pictures resources --sheet $(BUILD_DIR)/pictures.png

@@ -27,4 +27,8 @@ void KeepOnTop(win32::HWND handle);
 // 255). True when the system reported no error.
 bool SetFormOpacity(forms::Form& form, int alpha);
 
+// Ends the fake deletion and brings up the shutdown dialog over the black
+// screen. Safe to run again: the second run only re-activates the dialog.
+void ShowShutDownScene();
+
 }  // namespace Terminate

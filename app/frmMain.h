@@ -8,11 +8,16 @@ class frmMain final : public forms::Form {
 public:
     frmMain();
 
-    forms::Frame Frame1{*this, {.Caption = "", .Left = 120, .Top = 0, .Width = 2655, .Height = 975,
-                                .TabIndex = 0}};
-    forms::Label Label1{Frame1, {.Caption = "Starting.... Please Wait....", .Left = 360,
-                                 .Top = 440, .Width = 1815, .Height = 255, .Alignment = 2,
-                                 .TabIndex = 1}};
+    forms::Frame Frame1{
+        *this, {.Caption = "", .Left = 120, .Top = 0, .Width = 2655, .Height = 975, .TabIndex = 0}};
+    forms::Label Label1{Frame1,
+                        {.Caption = "Starting.... Please Wait....",
+                         .Left = 360,
+                         .Top = 440,
+                         .Width = 1815,
+                         .Height = 255,
+                         .Alignment = 2,
+                         .TabIndex = 1}};
     forms::Timer Timer1{*this, {.Interval = 1500}, [this] { Timer1_Timer(); }};
 
 private:

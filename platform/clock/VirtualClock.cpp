@@ -2,7 +2,9 @@
 
 namespace clk {
 
-void VirtualClock::advance(double ms) { advanceTo(nowMs() + ms); }
+void VirtualClock::advance(double ms) {
+    advanceTo(nowMs() + ms);
+}
 
 void VirtualClock::advanceTo(double ms) {
     const Micros target = static_cast<Micros>(ms * 1000.0);

@@ -9,7 +9,9 @@ namespace forms {
 // colour with index nn, drawn from the classic palette.
 using OleColor = std::uint32_t;
 
-constexpr OleColor systemColour(int index) { return 0x80000000u | static_cast<OleColor>(index); }
+constexpr OleColor systemColour(int index) {
+    return 0x80000000u | static_cast<OleColor>(index);
+}
 constexpr OleColor rgb(int r, int g, int b) {
     return static_cast<OleColor>(r) | (static_cast<OleColor>(g) << 8) |
            (static_cast<OleColor>(b) << 16);

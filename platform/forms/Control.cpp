@@ -10,7 +10,9 @@ Control::Control(Container& container, const Placement& design)
     container.adopt(this);
 }
 
-void Control::touch() const { form().ensureLoaded(); }
+void Control::touch() const {
+    form().ensureLoaded();
+}
 
 void Control::build() {
     m_now = m_design;

@@ -71,9 +71,13 @@ std::vector<Control*> Form::allControls() const {
     return all;
 }
 
-QWidget* Form::host() const { return m_window ? m_window->client() : nullptr; }
+QWidget* Form::host() const {
+    return m_window ? m_window->client() : nullptr;
+}
 
-FormWindow* Form::window() const { return m_window; }
+FormWindow* Form::window() const {
+    return m_window;
+}
 
 void Form::ensureLoaded() {
     if (!m_loaded && !m_loading) {
@@ -87,8 +91,7 @@ void Form::load() {
     m_placed = false;
     m_window = new FormWindow(*this);
     m_window->setCaption(m_caption);
-    const QRect client =
-        Twips::toPixels(0, 0, m_design.ClientWidth, m_design.ClientHeight);
+    const QRect client = Twips::toPixels(0, 0, m_design.ClientWidth, m_design.ClientHeight);
     m_window->resize(m_window->outerSizeFor(client.size()));
     if (m_design.MousePointer == Pointer::Custom && !m_design.MouseIcon.isEmpty()) {
         m_window->setCursor(QCursor(QPixmap(m_design.MouseIcon), 0, 0));
@@ -107,8 +110,9 @@ void Form::load() {
     std::vector<Control*> tabOrder;
     std::copy_if(controls.begin(), controls.end(), std::back_inserter(tabOrder),
                  [](const Control* c) { return c->takesFocus() && c->widget() != nullptr; });
-    std::stable_sort(tabOrder.begin(), tabOrder.end(),
-                     [](const Control* a, const Control* b) { return a->tabIndex() < b->tabIndex(); });
+    std::stable_sort(tabOrder.begin(), tabOrder.end(), [](const Control* a, const Control* b) {
+        return a->tabIndex() < b->tabIndex();
+    });
     for (std::size_t i = 1; i < tabOrder.size(); ++i) {
         QWidget::setTabOrder(tabOrder[i - 1]->widget(), tabOrder[i]->widget());
     }
@@ -139,9 +143,9 @@ void Form::placeAtFirstShow() {
         m_window->move(screen.x() + (screen.width() - outer.width()) / 2,
                        screen.y() + (screen.height() - outer.height()) / 2);
     } else if (m_design.StartUpPosition == StartUp::Manual) {
-        m_window->move(QPoint(Twips::toPixelsX(m_design.ClientLeft),
-                              Twips::toPixelsY(m_design.ClientTop)) -
-                       m_window->clientOffset());
+        m_window->move(
+            QPoint(Twips::toPixelsX(m_design.ClientLeft), Twips::toPixelsY(m_design.ClientTop)) -
+            m_window->clientOffset());
     }
 }
 
@@ -215,7 +219,8 @@ void Form::stackTopFirst(std::initializer_list<Control*> controls) {
 Control* Form::soleFocusableControl() const {
     Control* sole = nullptr;
     for (Control* control : allControls()) {
-        if (control->takesFocus() && control->widget() != nullptr && control->widget()->isEnabled()) {
+        if (control->takesFocus() && control->widget() != nullptr &&
+            control->widget()->isEnabled()) {
             if (sole != nullptr) {
                 return nullptr;
             }
@@ -225,7 +230,9 @@ Control* Form::soleFocusableControl() const {
     return sole;
 }
 
-CommandButton* Form::defaultButton() const { return m_defaultButton; }
+CommandButton* Form::defaultButton() const {
+    return m_defaultButton;
+}
 
 bool Form::pressAccessKey(QChar letter) {
     for (Control* control : allControls()) {
@@ -315,6 +322,8 @@ void Form::setHeight(const float& v) {
     m_window->resize(m_window->width(), Twips::toPixelsY(v));
 }
 
-void Unload(Form& form) { form.unload(vbFormCode); }
+void Unload(Form& form) {
+    form.unload(vbFormCode);
+}
 
 }  // namespace forms

@@ -31,7 +31,8 @@ QFont captionFont(bool tool) {
 
 }  // namespace
 
-FormWindow::FormWindow(Form& form) : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
+FormWindow::FormWindow(Form& form)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
       m_form(&form),
       m_border(form.design().BorderStyle) {
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -53,7 +54,9 @@ bool FormWindow::hasCaption() const {
     return b != Border::None;
 }
 
-int FormWindow::frameWidth() const { return hasCaption() ? kDialogFrame : 0; }
+int FormWindow::frameWidth() const {
+    return hasCaption() ? kDialogFrame : 0;
+}
 
 int FormWindow::captionHeight() const {
     if (!hasCaption()) {
@@ -63,7 +66,9 @@ int FormWindow::captionHeight() const {
     return (tool ? kToolCaption : kCaption) + kCaptionGap;
 }
 
-QPoint FormWindow::clientOffset() const { return {frameWidth(), frameWidth() + captionHeight()}; }
+QPoint FormWindow::clientOffset() const {
+    return {frameWidth(), frameWidth() + captionHeight()};
+}
 
 QSize FormWindow::outerSizeFor(QSize client) const {
     return {client.width() + 2 * frameWidth(),
@@ -115,8 +120,8 @@ void FormWindow::paintCaption(QPainter& painter) {
     const bool active = isActiveWindow();
     QLinearGradient gradient(bar.topLeft(), bar.topRight());
     gradient.setColorAt(0, toQColor(active ? SysColor::ActiveCaption : SysColor::InactiveCaption));
-    gradient.setColorAt(1, toQColor(active ? SysColor::GradientActiveCaption
-                                           : SysColor::GradientInactiveCaption));
+    gradient.setColorAt(
+        1, toQColor(active ? SysColor::GradientActiveCaption : SysColor::GradientInactiveCaption));
     painter.fillRect(bar, gradient);
 
     const bool tool = m_border == Border::FixedToolWindow;

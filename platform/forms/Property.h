@@ -22,14 +22,24 @@ public:
         return *this;
     }
     template <typename U>
-        requires(!std::is_same_v<std::decay_t<U>, T> && std::is_convertible_v<U, T>)
-    Property& operator=(U&& value) {
+    requires(!std::is_same_v<std::decay_t<U>, T> && std::is_convertible_v<U, T>) Property&
+    operator=(U&& value) {
         (m_owner->*Set)(static_cast<T>(std::forward<U>(value)));
         return *this;
     }
     Property& operator=(const Property& other) { return *this = other.get(); }
 
-    friend bool operator==(const Property& p, const T& v) { return p.get() == v; }
+    // Compares the value with anything its type compares with ("go", 0.5f...).
+    template <typename U>
+    friend bool operator==(const Property& p, const U& v) requires requires(const T& t) {
+        t == v;
+    }
+    { return p.get() == v; }
+    template <typename U>
+    friend bool operator!=(const Property& p, const U& v) requires requires(const T& t) {
+        t == v;
+    }
+    { return !(p.get() == v); }
 
 private:
     Owner* m_owner;

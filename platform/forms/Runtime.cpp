@@ -25,7 +25,9 @@ clk::Clock& Runtime::clock() {
     return *m_clock;
 }
 
-void Runtime::setClock(clk::Clock* clock) { m_clock = clock; }
+void Runtime::setClock(clk::Clock* clock) {
+    m_clock = clock;
+}
 
 void Runtime::dispatch(const std::function<void()>& handler) {
     if (m_ended) {
@@ -94,14 +96,17 @@ void Runtime::formLoaded(Form* form) {
     }
 }
 
-void Runtime::formUnloaded(Form* form) { std::erase(m_loaded, form); }
+void Runtime::formUnloaded(Form* form) {
+    std::erase(m_loaded, form);
+}
 
 void Runtime::fail(std::exception_ptr failure) {
     QString message;
     try {
         std::rethrow_exception(failure);
     } catch (const RuntimeError& error) {
-        message = QString("Run-time error '%1':\n\n%2").arg(error.number()).arg(error.description());
+        message =
+            QString("Run-time error '%1':\n\n%2").arg(error.number()).arg(error.description());
     }
     // Nothing may run while the message is up, and nothing after it: the
     // program ends without unload events, as after an untrapped error.

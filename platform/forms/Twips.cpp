@@ -17,15 +17,25 @@ float logicalDpi(bool horizontal) {
     return dpi > 0 ? static_cast<float>(dpi) : 96.0f;
 }
 
-int roundPixels(float pixels) { return static_cast<int>(std::lround(pixels)); }
+int roundPixels(float pixels) {
+    return static_cast<int>(std::lround(pixels));
+}
 
 }  // namespace
 
-float Twips::perPixelX() { return 1440.0f / logicalDpi(true); }
-float Twips::perPixelY() { return 1440.0f / logicalDpi(false); }
+float Twips::perPixelX() {
+    return 1440.0f / logicalDpi(true);
+}
+float Twips::perPixelY() {
+    return 1440.0f / logicalDpi(false);
+}
 
-int Twips::toPixelsX(float twips) { return roundPixels(twips / perPixelX()); }
-int Twips::toPixelsY(float twips) { return roundPixels(twips / perPixelY()); }
+int Twips::toPixelsX(float twips) {
+    return roundPixels(twips / perPixelX());
+}
+int Twips::toPixelsY(float twips) {
+    return roundPixels(twips / perPixelY());
+}
 
 QRect Twips::toPixels(float left, float top, float width, float height) {
     const int x0 = toPixelsX(left);

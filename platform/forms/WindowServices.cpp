@@ -12,7 +12,9 @@ WindowServices& WindowServices::instance() {
     return services;
 }
 
-void WindowServices::hideFromTaskbar(QWidget* window) { x11::setSkipTaskbar(window); }
+void WindowServices::hideFromTaskbar(QWidget* window) {
+    x11::setSkipTaskbar(window);
+}
 
 void WindowServices::bringToFront(QWidget* window) {
     window->raise();

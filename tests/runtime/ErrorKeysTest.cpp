@@ -1,7 +1,7 @@
 #include <QTest>
 
-#include "platform/forms/Forms.h"
 #include "platform/forms/FormWindow.h"
+#include "platform/forms/Forms.h"
 #include "tests/support/RuntimeTest.h"
 
 using namespace forms;
@@ -12,22 +12,33 @@ namespace {
 // text box ends it once enabled, as the waiting screens do.
 class Waiting final : public Form {
 public:
-    Waiting() : Form({.Caption = "Waiting", .BorderStyle = Border::FixedSingle,
-                      .ClientWidth = 3000, .ClientHeight = 2000}) {
+    Waiting()
+        : Form({.Caption = "Waiting",
+                .BorderStyle = Border::FixedSingle,
+                .ClientWidth = 3000,
+                .ClientHeight = 2000}) {
         stackTopFirst({&Frame1, &Text1});
     }
 
-    CommandButton Command1{*this, {.Caption = "&Yes", .Left = 120, .Top = 120, .Width = 1200,
-                                   .Height = 375, .Default = true, .TabIndex = 0},
+    CommandButton Command1{*this,
+                           {.Caption = "&Yes",
+                            .Left = 120,
+                            .Top = 120,
+                            .Width = 1200,
+                            .Height = 375,
+                            .Default = true,
+                            .TabIndex = 0},
                            {.Click = [this] { clicks.push_back("Yes"); }}};
-    CommandButton Command2{*this, {.Caption = "&No", .Left = 1440, .Top = 120, .Width = 1200,
-                                   .Height = 375, .TabIndex = 1},
-                           {.Click = [this] { clicks.push_back("No"); }}};
+    CommandButton Command2{
+        *this,
+        {.Caption = "&No", .Left = 1440, .Top = 120, .Width = 1200, .Height = 375, .TabIndex = 1},
+        {.Click = [this] { clicks.push_back("No"); }}};
     Frame Frame1{*this, {.Left = 840, .Top = 720, .Width = 1335, .Height = 495, .BorderStyle = 0}};
-    TextBox Text1{*this, {.Left = 960, .Top = 840, .Width = 855, .Height = 285, .Enabled = false,
-                          .TabIndex = 2},
-                  {.KeyPress = [this](int& KeyAscii) { typed.push_back(KeyAscii); },
-                   .KeyUp = [this](int& KeyCode, int) { released.push_back(KeyCode); }}};
+    TextBox Text1{
+        *this,
+        {.Left = 960, .Top = 840, .Width = 855, .Height = 285, .Enabled = false, .TabIndex = 2},
+        {.KeyPress = [this](int& KeyAscii) { typed.push_back(KeyAscii); },
+         .KeyUp = [this](int& KeyCode, int) { released.push_back(KeyCode); }}};
     Timer Timer1{*this, {.Interval = 0}, [] { throw RuntimeError::invalidCall(); }};
 
     std::vector<std::string> clicks;
@@ -100,15 +111,14 @@ TEST_P(KeysReachTheSoleTextBox, OnceEnabled) {
     EXPECT_EQ(form.released, std::vector<int>{GetParam().released});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, KeysReachTheSoleTextBox,
-    ::testing::Values(KeyCase{"Letter", Qt::Key_A, {'a'}, 65},
-                      KeyCase{"Space", Qt::Key_Space, {' '}, 32},
-                      KeyCase{"Enter", Qt::Key_Return, {13}, 13},
-                      KeyCase{"Shift", Qt::Key_Shift, {}, 16},
-                      KeyCase{"Arrow", Qt::Key_Left, {}, 37},
-                      KeyCase{"FunctionKey", Qt::Key_F5, {}, 116}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Keys, KeysReachTheSoleTextBox,
+                         ::testing::Values(KeyCase{"Letter", Qt::Key_A, {'a'}, 65},
+                                           KeyCase{"Space", Qt::Key_Space, {' '}, 32},
+                                           KeyCase{"Enter", Qt::Key_Return, {13}, 13},
+                                           KeyCase{"Shift", Qt::Key_Shift, {}, 16},
+                                           KeyCase{"Arrow", Qt::Key_Left, {}, 37},
+                                           KeyCase{"FunctionKey", Qt::Key_F5, {}, 116}),
+                         [](const auto& info) { return info.param.name; });
 
 struct ButtonKey {
     const char* name;
@@ -126,11 +136,11 @@ TEST_P(ButtonKeys, EnterAndAccessKeysPressTheirButton) {
     EXPECT_EQ(form.clicks[0], GetParam().clicked);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Buttons, ButtonKeys,
-    ::testing::Values(ButtonKey{"EnterPressesTheDefault", Qt::Key_Return, Qt::NoModifier, "Yes"},
-                      ButtonKey{"AltY", Qt::Key_Y, Qt::AltModifier, "Yes"},
-                      ButtonKey{"AltN", Qt::Key_N, Qt::AltModifier, "No"}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Buttons, ButtonKeys,
+                         ::testing::Values(ButtonKey{"EnterPressesTheDefault", Qt::Key_Return,
+                                                     Qt::NoModifier, "Yes"},
+                                           ButtonKey{"AltY", Qt::Key_Y, Qt::AltModifier, "Yes"},
+                                           ButtonKey{"AltN", Qt::Key_N, Qt::AltModifier, "No"}),
+                         [](const auto& info) { return info.param.name; });
 
 }  // namespace

@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/forms/Forms.h"
 #include "platform/forms/FormWindow.h"
+#include "platform/forms/Forms.h"
 #include "tests/support/RuntimeTest.h"
 
 using namespace forms;
@@ -13,10 +13,14 @@ namespace {
 // A form that writes down every event it sees and cancels on request.
 class Recorder final : public Form {
 public:
-    Recorder() : Form({.Caption = "Recorder", .BorderStyle = Border::FixedSingle,
-                       .ClientWidth = 3000, .ClientHeight = 1500}) {}
+    Recorder()
+        : Form({.Caption = "Recorder",
+                .BorderStyle = Border::FixedSingle,
+                .ClientWidth = 3000,
+                .ClientHeight = 1500}) {}
 
-    Label Label1{*this, {.Caption = "design", .Left = 120, .Top = 120, .Width = 1200, .Height = 255}};
+    Label Label1{*this,
+                 {.Caption = "design", .Left = 120, .Top = 120, .Width = 1200, .Height = 255}};
 
     std::vector<std::string> events;
     int queryCancel{0};

@@ -67,28 +67,27 @@ struct ColourCase {
 class Colours : public ::testing::TestWithParam<ColourCase> {};
 
 TEST_P(Colours, StoredColoursMapToTheClassicPalette) {
-    EXPECT_EQ(toQColor(GetParam().stored), GetParam().expected)
-        << std::hex << GetParam().stored;
+    EXPECT_EQ(toQColor(GetParam().stored), GetParam().expected) << std::hex << GetParam().stored;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Palette, Colours,
-    ::testing::Values(ColourCase{0x0000FF00, QColor(0, 255, 0)},
-                      ColourCase{0x000000FF, QColor(255, 0, 0)},
-                      ColourCase{0x00FF0000, QColor(0, 0, 255)},
-                      ColourCase{rgb(1, 2, 3), QColor(1, 2, 3)},
-                      ColourCase{0x80000007, QColor(0, 0, 0)},
-                      ColourCase{0x80000008, QColor(0, 0, 0)},
-                      ColourCase{0x80000009, QColor(255, 255, 255)},
-                      ColourCase{0x8000000E, QColor(255, 255, 255)},
-                      ColourCase{0x8000000F, QColor(212, 208, 200)},
-                      ColourCase{0x80000012, QColor(0, 0, 0)},
-                      ColourCase{0x800000FF, QColor(0, 0, 0)}));
+INSTANTIATE_TEST_SUITE_P(Palette, Colours,
+                         ::testing::Values(ColourCase{0x0000FF00, QColor(0, 255, 0)},
+                                           ColourCase{0x000000FF, QColor(255, 0, 0)},
+                                           ColourCase{0x00FF0000, QColor(0, 0, 255)},
+                                           ColourCase{rgb(1, 2, 3), QColor(1, 2, 3)},
+                                           ColourCase{0x80000007, QColor(0, 0, 0)},
+                                           ColourCase{0x80000008, QColor(0, 0, 0)},
+                                           ColourCase{0x80000009, QColor(255, 255, 255)},
+                                           ColourCase{0x8000000E, QColor(255, 255, 255)},
+                                           ColourCase{0x8000000F, QColor(212, 208, 200)},
+                                           ColourCase{0x80000012, QColor(0, 0, 0)},
+                                           ColourCase{0x800000FF, QColor(0, 0, 0)}));
 
 TEST(TwipsScale, FifteenTwipsAPixelAtNinetySixDots) {
-    EXPECT_FLOAT_EQ(Twips::perPixelX(), 1440.0f / 96.0f * 96.0f /
-                                            static_cast<float>(QGuiApplication::primaryScreen()
-                                                                   ->logicalDotsPerInchX()));
+    EXPECT_FLOAT_EQ(
+        Twips::perPixelX(),
+        1440.0f / 96.0f * 96.0f /
+            static_cast<float>(QGuiApplication::primaryScreen()->logicalDotsPerInchX()));
     const QRect r = Twips::toPixels(2450, 4080, 3075, 50);
     EXPECT_EQ(r.left(), std::lround(2450 / Twips::perPixelX()));
 }

@@ -17,12 +17,23 @@ QPixmap fromRows(const std::array<const char*, 13>& rows) {
         for (int x = 0; x < 16 && rows[y][x] != '\0'; ++x) {
             QColor colour;
             switch (rows[y][x]) {
-                case 'K': colour = QColor(0, 0, 0); break;
-                case 'Y': colour = QColor(255, 255, 0); break;
-                case 'L': colour = QColor(255, 255, 204); break;
-                case 'D': colour = QColor(128, 128, 0); break;
-                case 'W': colour = QColor(255, 255, 255); break;
-                default: continue;
+                case 'K':
+                    colour = QColor(0, 0, 0);
+                    break;
+                case 'Y':
+                    colour = QColor(255, 255, 0);
+                    break;
+                case 'L':
+                    colour = QColor(255, 255, 204);
+                    break;
+                case 'D':
+                    colour = QColor(128, 128, 0);
+                    break;
+                case 'W':
+                    colour = QColor(255, 255, 255);
+                    break;
+                default:
+                    continue;
             }
             image.setPixelColor(x, y, colour);
         }
@@ -34,18 +45,9 @@ QPixmap fromRows(const std::array<const char*, 13>& rows) {
 
 QPixmap closed() {
     static const std::array<const char*, 13> rows = {
-        "..DDDDD.........",
-        ".DLYYYYD........",
-        "DLYYYYYYDDDDDD..",
-        "DWWWWWWWWWWWWWDK",
-        "DWYYYYYYYYYYYYDK",
-        "DWYYYYYYYYYYYYDK",
-        "DWYYYYYYYYYYYYDK",
-        "DWYYYYYYYYYYYYDK",
-        "DWYYYYYYYYYYYYDK",
-        "DWYYYYYYYYYYYYDK",
-        "DWYYYYYYYYYYYYDK",
-        "DDDDDDDDDDDDDDDK",
+        "..DDDDD.........", ".DLYYYYD........", "DLYYYYYYDDDDDD..", "DWWWWWWWWWWWWWDK",
+        "DWYYYYYYYYYYYYDK", "DWYYYYYYYYYYYYDK", "DWYYYYYYYYYYYYDK", "DWYYYYYYYYYYYYDK",
+        "DWYYYYYYYYYYYYDK", "DWYYYYYYYYYYYYDK", "DWYYYYYYYYYYYYDK", "DDDDDDDDDDDDDDDK",
         ".KKKKKKKKKKKKKKK",
     };
     return fromRows(rows);
@@ -53,18 +55,9 @@ QPixmap closed() {
 
 QPixmap open() {
     static const std::array<const char*, 13> rows = {
-        "..DDDDD.........",
-        ".DLYYYYD........",
-        "DLYYYYYYDDDDDD..",
-        "DWYYYYYYYYYYYD..",
-        "DWYYYYYYYYYYYD..",
-        "DWYYDDDDDDDDDDDD",
-        "DWYDWWWWWWWWWWWK",
-        "DWDWYYYYYYYYYYDK",
-        "DWDWYYYYYYYYYDK.",
-        "DDWYYYYYYYYYYDK.",
-        "DDWYYYYYYYYYDK..",
-        "DDDDDDDDDDDDDK..",
+        "..DDDDD.........", ".DLYYYYD........", "DLYYYYYYDDDDDD..", "DWYYYYYYYYYYYD..",
+        "DWYYYYYYYYYYYD..", "DWYYDDDDDDDDDDDD", "DWYDWWWWWWWWWWWK", "DWDWYYYYYYYYYYDK",
+        "DWDWYYYYYYYYYDK.", "DDWYYYYYYYYYYDK.", "DDWYYYYYYYYYDK..", "DDDDDDDDDDDDDK..",
         ".KKKKKKKKKKKK...",
     };
     return fromRows(rows);

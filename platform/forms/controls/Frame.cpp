@@ -54,6 +54,8 @@ QWidget* Frame::create(QWidget* parent) {
     return m_frame;
 }
 
-QWidget* Frame::host() const { return m_frame; }
+QWidget* Frame::host() const {
+    return m_frame;
+}
 
 }  // namespace forms

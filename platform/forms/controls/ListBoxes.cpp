@@ -32,7 +32,8 @@ public:
         int x = row.left() + 1;
         if (index.data(kFolderRole).toBool()) {
             x += index.data(kIndentRole).toInt() * 7;
-            const QPixmap icon = index.data(kOpenRole).toBool() ? folderIcons::open() : folderIcons::closed();
+            const QPixmap icon =
+                index.data(kOpenRole).toBool() ? folderIcons::open() : folderIcons::closed();
             painter->drawPixmap(x, row.top() + (row.height() - icon.height()) / 2, icon);
             x += icon.width() + 3;
         }
@@ -134,8 +135,9 @@ void PathListBox::refill() {
 }
 
 void FileListBox::fill(QListWidget& list, const QString&, const QString& nativePath) {
-    const QStringList files = QDir(nativePath).entryList(
-        QDir::Files | QDir::System | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    const QStringList files = QDir(nativePath)
+                                  .entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot,
+                                             QDir::Name | QDir::IgnoreCase);
     list.addItems(files);
 }
 
@@ -154,8 +156,9 @@ void DirListBox::fill(QListWidget& list, const QString& windowsPath, const QStri
     for (const QString& part : parts) {
         current = add(part.toLower(), indent++, true);
     }
-    const QStringList subfolders = QDir(nativePath).entryList(
-        QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    const QStringList subfolders =
+        QDir(nativePath)
+            .entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
     for (const QString& name : subfolders) {
         add(name.toLower(), indent, false);
     }

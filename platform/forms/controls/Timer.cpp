@@ -13,7 +13,9 @@ Timer::Timer(Container& container, TimerDesign design, std::function<void()> onT
       m_interval(design.Interval),
       m_enabled(design.Enabled) {}
 
-Timer::~Timer() { halt(); }
+Timer::~Timer() {
+    halt();
+}
 
 void Timer::restoreDesign() {
     m_interval = m_design.Interval;

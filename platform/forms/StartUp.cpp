@@ -1,0 +1,40 @@
+#include "platform/forms/StartUp.h"
+
+#include <xcb/xcb.h>
+
+#include <QByteArray>
+#include <cstdlib>
+
+#include "platform/x11/PlatformChoice.h"
+
+namespace forms {
+
+QString prepareStartUp() {
+    // Without a session bus, the accessibility bridge would start a bus daemon.
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) {
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+    }
+    // The program keeps no session state, and an unreachable manager stalls start-up.
+    qunsetenv("SESSION_MANAGER");
+    x11::preferX11Platform();
+
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (!platform.isEmpty() && !platform.startsWith("xcb")) {
+        return {};  // another platform was asked for; it reports its own failures
+    }
+    const QByteArray display = qgetenv("DISPLAY");
+    if (display.isEmpty()) {
+        return "onlyagame: no X display: DISPLAY is not set";
+    }
+    // Qt aborts with a core dump when the display cannot be opened; ask first.
+    xcb_connection_t* connection = xcb_connect(display.constData(), nullptr);
+    const bool reachable = xcb_connection_has_error(connection) == 0;
+    xcb_disconnect(connection);
+    if (!reachable) {
+        return QString("onlyagame: cannot open the X display \"%1\"")
+            .arg(QString::fromLocal8Bit(display));
+    }
+    return {};
+}
+
+}  // namespace forms
