@@ -37,7 +37,10 @@ INSTANTIATE_TEST_SUITE_P(Counts, ClassNameCount,
                                            CountCase{19, 18, "FormsCommandButton"},
                                            CountCase{18, 17, "FormsCommandButto"},
                                            CountCase{6, 5, "Forms"}, CountCase{2, 1, "F"},
-                                           CountCase{1, 0, ""}));
+                                           CountCase{1, 0, ""}),
+                         [](const auto& info) {
+                             return "Count" + std::to_string(info.param.count);
+                         });
 
 TEST(ClassName, UnknownHandleCopiesNothing) {
     char buffer[16] = "untouched";
