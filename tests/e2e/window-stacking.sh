@@ -55,5 +55,19 @@ if [[ $X_SESSION_WM != none ]]; then
     has_net_state "$hidden" _NET_WM_STATE_ABOVE || fail "third has no ABOVE state after show"
 fi
 note "after showing the hidden topmost window: $(stacking | xargs)"
+
+if [[ $X_SESSION_WM != none ]]; then
+    # Off the taskbar, asked before the first show and once shown; the state
+    # must survive Qt's own rewrite of it at map time.
+    quiet=$(fx hidden quiet 50 50 100 100 '#808080')
+    fx notaskbar quiet >/dev/null
+    fx show quiet >/dev/null
+    poll 10 has_net_state "$quiet" _NET_WM_STATE_SKIP_TASKBAR || fail "quiet is on the taskbar"
+    has_net_state "$quiet" _NET_WM_STATE_SKIP_PAGER || fail "quiet is on the pager"
+    fx notaskbar witness >/dev/null
+    poll 10 has_net_state "$(fx xid witness)" _NET_WM_STATE_SKIP_TASKBAR ||
+        fail "a shown window stayed on the taskbar"
+    has_net_state "$(fx xid witness)" _NET_WM_STATE_ABOVE && fail "witness became topmost"
+fi
 fx quit >/dev/null
 echo "PASS window-stacking ($X_SESSION_WM)"
