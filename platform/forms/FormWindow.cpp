@@ -1,12 +1,12 @@
 #include "platform/forms/FormWindow.h"
 
-#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QWindow>
 
 #include "platform/forms/ClassicPaint.h"
@@ -227,8 +227,9 @@ void FormWindow::mouseReleaseEvent(QMouseEvent* event) {
 
 void FormWindow::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        // Enter presses the focused button, else the form's default button.
-        if (auto* focused = qobject_cast<QAbstractButton*>(focusWidget());
+        // Enter presses the focused command button, else the form's default
+        // button: on an option button it presses the default one too.
+        if (auto* focused = qobject_cast<QPushButton*>(focusWidget());
             focused != nullptr && focused->isEnabled()) {
             focused->click();
             return;
