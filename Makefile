@@ -19,7 +19,7 @@ test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure
 
 bench: build
-	@for b in $(BUILD_DIR)/bench/*; do [ -x "$$b" ] && "$$b"; done
+	@for b in $(BUILD_DIR)/bench/*; do if [ -f "$$b" ] && [ -x "$$b" ]; then "$$b"; fi; done
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
@@ -27,3 +27,7 @@ format:
 # Redraws every picture of resources/pictures and a contact sheet of them.
 pictures: build
 	$(BUILD_DIR)/tools/pictures/draw-pictures resources --sheet $(BUILD_DIR)/pictures.png
+
+# Redraws the file-deletion clip.
+clip: build
+	cmake --build $(BUILD_DIR) --target clip
