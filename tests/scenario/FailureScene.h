@@ -21,17 +21,11 @@ inline QWindow* keyTarget(forms::Form& form) {
     return form.window()->windowHandle();
 }
 
-// The failure screens as the deletion hands over to them: the dialog shown and
-// focused, the black screen behind it, the dialog made topmost last.
+// The failure screens as the deletion hands over to them.
 class FailureScene : public testing_support::RuntimeTest {
 protected:
     void bringUpShutDownScene() {
-        runtime().dispatch([] {
-            frmShutDown->Show();
-            frmBlack->Show();
-            frmShutDown->SetFocus();
-            Terminate::KeepOnTop(frmShutDown->hWnd());
-        });
+        runtime().dispatch([] { Terminate::ShowShutDownScene(); });
         settle();
     }
 
