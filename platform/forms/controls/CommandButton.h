@@ -24,7 +24,7 @@ struct CommandButtonDesign {
 };
 
 struct CommandButtonEvents {
-    std::function<void()> Click;
+    std::function<void()> Click{};
 };
 
 // A push button; "&" in the caption makes the next letter its access key.

@@ -28,7 +28,7 @@ struct LabelDesign {
 };
 
 struct LabelEvents {
-    std::function<void()> Click;
+    std::function<void()> Click{};
 };
 
 // Text that wraps at word boundaries within the label's width.

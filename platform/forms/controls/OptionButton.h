@@ -24,7 +24,7 @@ struct OptionButtonDesign {
 };
 
 struct OptionButtonEvents {
-    std::function<void()> Click;
+    std::function<void()> Click{};
 };
 
 // A round choice; the options of one container exclude each other.

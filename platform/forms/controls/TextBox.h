@@ -24,9 +24,9 @@ struct TextBoxDesign {
 
 struct TextBoxEvents {
     // A key that produces a character; setting KeyAscii to 0 swallows it.
-    std::function<void(int& KeyAscii)> KeyPress;
+    std::function<void(int& KeyAscii)> KeyPress{};
     // The release of any key: its virtual-key code and the shift state.
-    std::function<void(int& KeyCode, int Shift)> KeyUp;
+    std::function<void(int& KeyCode, int Shift)> KeyUp{};
 };
 
 class TextBox final : public Control {
