@@ -1,7 +1,8 @@
 // avi_bench [CLIP]: our decoding time per frame of the built-in clip, next to ffmpeg's for the
-// same file, both from the file's bytes to every frame's pixels. Each figure is the best of a
-// few rounds, so that other work on the machine disturbs it less. A player decodes its clip
-// once, into memory the process has not touched yet, so that case is measured in fresh
+// same file, both from the file's bytes to every frame in the form its player draws (ours keeps
+// 8-bit clips as palette indexes; ffmpeg's figures are for RGB and for indexes). Each figure is the
+// best of a few rounds, so that other work on the machine disturbs it less. A player decodes its
+// clip once, into memory the process has not touched yet, so that case is measured in fresh
 // processes (`avi_bench --once CLIP` prints one such figure).
 #include <algorithm>
 #include <chrono>
@@ -123,6 +124,9 @@ int main(int argc, char** argv) {
     }
     std::size_t frames = 0;
     decodeOnce(bytes, frames);
+    // What the reader hands the player: 8-bit clips stay palette indexes until drawn.
+    const std::string kept =
+        std::get<avi::Clip>(avi::readAvi(bytes)).isIndexed() ? "palette indexes" : "32-bit RGB";
     const double first = decodeInFreshProcesses(path);
     const double repeated = decodeRepeatedly(bytes);
     const double ffmpegOnePass = ffmpegPerFrame(path, 1, "-pix_fmt rgb24", frames);
@@ -131,8 +135,8 @@ int main(int argc, char** argv) {
 
     std::printf("avi_bench: %s, %zu frames (us a frame, best of %d rounds)\n", path, frames,
                 kRounds);
-    std::printf("  ours, one decode, 32-bit RGB          %9.2f\n", first);
-    std::printf("  ours, repeated decodes, 32-bit RGB    %9.2f\n", repeated);
+    std::printf("  %-38s %9.2f\n", ("ours, one decode, " + kept).c_str(), first);
+    std::printf("  %-38s %9.2f\n", ("ours, repeated decodes, " + kept).c_str(), repeated);
     if (first < 0 || ffmpegOnePass < 0 || ffmpegRgb < 0 || ffmpegIndexes < 0) {
         std::printf("  a decoding process did not run\n");
         return 1;

@@ -3,6 +3,7 @@
 #include <QVariant>
 #include <QWidget>
 #include <span>
+#include <utility>
 
 #include "platform/animate/AnimationWidget.h"
 #include "platform/animate/avi/AviReader.h"
@@ -58,12 +59,12 @@ LRESULT open(animate::AnimationWidget& widget, WPARAM wParam, LPARAM lParam) {
     if (!bytes) {
         return FALSE;
     }
-    const avi::ReadResult read = avi::readAvi(std::as_bytes(std::span{*bytes}));
-    const auto* clip = std::get_if<avi::Clip>(&read);
+    avi::ReadResult read = avi::readAvi(std::as_bytes(std::span{*bytes}));
+    auto* clip = std::get_if<avi::Clip>(&read);
     if (clip == nullptr || clip->frameCount == 0) {
         return FALSE;
     }
-    widget.open(animate::ClipFrames(*clip, widget.style().transparent));
+    widget.open(animate::ClipFrames(std::move(*clip), widget.style().transparent));
     return TRUE;
 }
 

@@ -11,7 +11,7 @@ namespace {
 
 constexpr avi::Pixel kButtonFace = avi::rgb(212, 208, 200);
 
-std::size_t changedPixels(std::span<const avi::Pixel> a, std::span<const avi::Pixel> b) {
+std::size_t changedPixels(const std::vector<avi::Pixel>& a, const std::vector<avi::Pixel>& b) {
     std::size_t changed = 0;
     for (std::size_t i = 0; i < a.size(); ++i) {
         changed += a[i] != b[i] ? 1 : 0;
@@ -42,7 +42,7 @@ TEST_F(BuiltInClipTest, FirstFramePaintsEveryPixelOnAKeyBackground) {
         0);
     // The control shows the top-left colour of frame 1 as the parent's background.
     ASSERT_GT(m_clip.frameCount, 0u);
-    EXPECT_EQ(m_clip.frame(0)[0], kButtonFace);
+    EXPECT_EQ(framePixels(m_clip, 0)[0], kButtonFace);
     for (std::size_t f = 0; f < m_clip.frameCount; ++f) {
         const auto& pixels = framePixels(m_clip, f);
         const auto key =
@@ -63,11 +63,11 @@ TEST_F(BuiltInClipTest, MovesEveryFrameAndLoopsWithoutAJump) {
     ASSERT_GE(count, 2u);
     std::size_t largestStep = 0;
     for (std::size_t f = 0; f + 1 < count; ++f) {
-        const std::size_t step = changedPixels(m_clip.frame(f), m_clip.frame(f + 1));
+        const std::size_t step = changedPixels(framePixels(m_clip, f), framePixels(m_clip, f + 1));
         EXPECT_GT(step, 0u) << "frame " << f + 2 << " repeats frame " << f + 1;
         largestStep = std::max(largestStep, step);
     }
-    const std::size_t wrap = changedPixels(m_clip.frame(count - 1), m_clip.frame(0));
+    const std::size_t wrap = changedPixels(framePixels(m_clip, count - 1), framePixels(m_clip, 0));
     EXPECT_GT(wrap, 0u);
     EXPECT_LE(wrap, largestStep) << "the loop jumps from the last frame to the first";
 }

@@ -76,8 +76,7 @@ void writeFile(const std::filesystem::path& path, const std::vector<std::byte>& 
 }
 
 std::vector<avi::Pixel> framePixels(const avi::Clip& clip, std::size_t frame) {
-    const auto pixels = clip.frame(frame);
-    return {pixels.begin(), pixels.end()};
+    return avi::expandFrame(clip, frame);
 }
 
 avi::Clip readClipOrThrow(const std::vector<std::byte>& bytes) {

@@ -34,7 +34,7 @@ void requireTool(const std::string& tool);
 std::vector<std::byte> readFile(const std::filesystem::path& path);
 void writeFile(const std::filesystem::path& path, const std::vector<std::byte>& bytes);
 
-// One frame's pixels, as a vector that compares and prints.
+// One frame's pixels, as a vector that compares and prints, however the clip stores them.
 std::vector<avi::Pixel> framePixels(const avi::Clip& clip, std::size_t frame);
 
 // The clip, or a test failure carrying the refusal's reason.

@@ -121,8 +121,8 @@ INSTANTIATE_TEST_SUITE_P(
         Unusual{"IndexPastThePalette",
                 [](RiffNode& c) { movi(c).children[0].data[0] = std::byte{200}; }, nullptr,
                 [](const avi::Clip& clip) {
-                    EXPECT_EQ(clip.frame(0)[4], avi::rgb(0, 0, 0));
-                    EXPECT_EQ(clip.frame(0)[5], smallClipFrame(0)[5]);
+                    EXPECT_EQ(framePixels(clip, 0)[4], avi::rgb(0, 0, 0));
+                    EXPECT_EQ(framePixels(clip, 0)[5], smallClipFrame(0)[5]);
                 }},
         Unusual{
             "RleFrameLeavesPixelsUnwritten",

@@ -30,8 +30,16 @@ void readClip(std::span<const std::uint8_t> input) {
     const auto pixels =
         static_cast<std::size_t>(clip->width) * static_cast<std::size_t>(clip->height);
     check(clip->unwrittenInFirstFrame.size() == pixels);
-    check(clip->pixels.size() == pixels * clip->frameCount);
-    check(clip->frame(clip->frameCount - 1).size() == pixels);
+    // Exactly one of the blocks holds the frames, whichever the encoding calls for.
+    const std::size_t values = pixels * clip->frameCount;
+    if (clip->isIndexed()) {
+        check(clip->indexes.size() == values && clip->pixels.empty());
+        check(clip->frameIndexes(clip->frameCount - 1).size() == pixels);
+    } else {
+        check(clip->pixels.size() == values && clip->indexes.empty());
+        check(clip->framePixels(clip->frameCount - 1).size() == pixels);
+    }
+    check(avi::expandFrame(*clip, clip->frameCount - 1).size() == pixels);
 }
 
 // The input as a picture, encoded whole and as a delta over its mirror image.

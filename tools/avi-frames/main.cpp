@@ -5,6 +5,7 @@
 #include <QImage>
 #include <cstdio>
 #include <variant>
+#include <vector>
 
 #include "platform/animate/avi/AviReader.h"
 
@@ -39,8 +40,9 @@ int main(int argc, char** argv) {
         return fail(outDir.path() + QStringLiteral(": cannot create the folder"));
     }
     for (std::size_t i = 0; i < clip.frameCount; ++i) {
-        const QImage view{reinterpret_cast<const uchar*>(clip.frame(i).data()), clip.width,
-                          clip.height, clip.width * 4, QImage::Format_RGB32};
+        const std::vector<avi::Pixel> pixels = avi::expandFrame(clip, i);
+        const QImage view{reinterpret_cast<const uchar*>(pixels.data()), clip.width, clip.height,
+                          clip.width * 4, QImage::Format_RGB32};
         const QString name =
             outDir.filePath(QStringLiteral("%1.png").arg(i + 1, 4, 10, QChar('0')));
         if (!view.convertToFormat(QImage::Format_RGB888).save(name)) {

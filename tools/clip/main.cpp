@@ -51,8 +51,9 @@ bool decodesToDrawing(const std::vector<std::byte>& bytes, const clip::IndexedCl
         return false;
     }
     for (std::size_t f = 0; f < indexed.frames.size(); ++f) {
+        const std::vector<avi::Pixel> pixels = avi::expandFrame(*read, f);
         for (std::size_t i = 0; i < indexed.frames[f].size(); ++i) {
-            if (read->frame(f)[i] != indexed.palette[indexed.frames[f][i]]) {
+            if (pixels[i] != indexed.palette[indexed.frames[f][i]]) {
                 return false;
             }
         }

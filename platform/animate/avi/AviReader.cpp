@@ -1,7 +1,9 @@
 #include "platform/animate/avi/AviReader.h"
 
-#include <array>
+#include <algorithm>
 #include <cstdint>
+#include <optional>
+#include <span>
 
 #include "platform/animate/avi/RawDecoder.h"
 #include "platform/animate/avi/Refused.h"
@@ -13,7 +15,8 @@ namespace avi {
 namespace {
 
 // A tiny RLE8 file can claim thousands of full-size frames; decoding stops well short of
-// exhausting memory.
+// exhausting memory. The limit counts four bytes a pixel, what a player that shows the frames in
+// true colour needs, however compactly the reader keeps them.
 constexpr std::uint64_t kMaxDecodedBytes = 256u << 20;
 
 constexpr std::uint16_t twoCC(char a, char b) {
@@ -49,34 +52,23 @@ const Chunk& requireList(const std::vector<Chunk>& chunks, std::uint32_t type) {
     throw Refused(reason("no LIST ", fourCCText(type)));
 }
 
-// Palette lookups for every byte value; indexes past the declared colours show black.
-std::array<Pixel, 256> lookupTable(const std::vector<Pixel>& palette) {
-    std::array<Pixel, 256> table;
-    table.fill(rgb(0, 0, 0));
-    std::copy(palette.begin(), palette.end(), table.begin());
-    return table;
-}
-
 class FrameDecoder {
 public:
     FrameDecoder(const VideoFormat& format, Clip& clip)
-        : m_format{format},
-          m_clip{clip},
-          m_table{lookupTable(format.palette)},
-          m_canvas{
-              format.width, format.height, std::vector<std::uint8_t>(clip.pixelsPerFrame()), {}} {}
+        : m_format{format}, m_clip{clip}, m_canvas{format.width, format.height, {}, {}} {
+        if (format.encoding == Encoding::Rle8) {
+            m_canvas.indexes.resize(clip.pixelsPerFrame());
+        }
+    }
 
     void decode(Bytes data, std::size_t number) {
-        const std::size_t count = m_clip.pixelsPerFrame();
-        const std::span<Pixel> out = std::span{m_clip.pixels}.subspan(number * count, count);
         if (data.empty() && number > 0) {
             // An empty chunk is a dropped frame: the picture stays.
-            const auto before = m_clip.frame(number - 1);
-            std::copy(before.begin(), before.end(), out.begin());
+            repeatFrame(number);
             return;
         }
         if (m_format.encoding == Encoding::Rle8) {
-            decodeRle8(data, number, out);
+            decodeRle8(data, number);
             return;
         }
         const std::optional<std::size_t> stride = rawRowStride(data.size(), m_format);
@@ -86,18 +78,37 @@ public:
                                  m_format.height, " frame"));
         }
         if (m_format.encoding == Encoding::Raw8) {
-            decodeRawIndexes(data, *stride, m_format, m_canvas.indexes);
-            mapIndexes(out);
+            decodeRawIndexes(data, *stride, m_format, slot(m_clip.indexes, number));
         } else {
-            decodeRawPixels(data, *stride, m_format, out);
+            decodeRawPixels(data, *stride, m_format, slot(m_clip.pixels, number));
         }
         if (number == 0) {
-            m_clip.unwrittenInFirstFrame.assign(count, false);
+            m_clip.unwrittenInFirstFrame.assign(m_clip.pixelsPerFrame(), false);
         }
     }
 
 private:
-    void decodeRle8(Bytes data, std::size_t number, std::span<Pixel> out) {
+    template <typename Value>
+    std::span<Value> slot(std::vector<Value>& block, std::size_t number) const {
+        const std::size_t count = m_clip.pixelsPerFrame();
+        return std::span{block}.subspan(number * count, count);
+    }
+
+    template <typename Value>
+    void copyPrevious(std::vector<Value>& block, std::size_t number) const {
+        const std::span<Value> before = slot(block, number - 1);
+        std::copy(before.begin(), before.end(), slot(block, number).begin());
+    }
+
+    void repeatFrame(std::size_t number) {
+        if (m_clip.isIndexed()) {
+            copyPrevious(m_clip.indexes, number);
+        } else {
+            copyPrevious(m_clip.pixels, number);
+        }
+    }
+
+    void decodeRle8(Bytes data, std::size_t number) {
         if (number == 0) {
             m_canvas.written.assign(m_clip.pixelsPerFrame(), false);
         }
@@ -107,19 +118,13 @@ private:
             m_clip.unwrittenInFirstFrame = std::move(m_canvas.written);
             m_canvas.written.clear();
         }
-        mapIndexes(out);
-    }
-
-    void mapIndexes(std::span<Pixel> out) const {
-        const std::uint8_t* in = m_canvas.indexes.data();
-        for (std::size_t i = 0; i < out.size(); ++i) {
-            out[i] = m_table[in[i]];
-        }
+        std::copy(m_canvas.indexes.begin(), m_canvas.indexes.end(),
+                  slot(m_clip.indexes, number).begin());
     }
 
     const VideoFormat& m_format;
     Clip& m_clip;
-    std::array<Pixel, 256> m_table;
+    // Only RLE8 paints over the previous picture, so only it keeps one.
     IndexCanvas m_canvas;
 };
 
@@ -152,7 +157,12 @@ Clip readClip(Bytes file) {
     clip.encoding = format.encoding;
     clip.palette = format.palette;
     clip.frameCount = frames.size();
-    clip.pixels.resize(clip.frameCount * clip.pixelsPerFrame());
+    const std::size_t values = clip.frameCount * clip.pixelsPerFrame();
+    if (clip.isIndexed()) {
+        clip.indexes.resize(values);
+    } else {
+        clip.pixels.resize(values);
+    }
     FrameDecoder decoder{format, clip};
     for (std::size_t i = 0; i < frames.size(); ++i) {
         decoder.decode(frames[i].body(file), i);
