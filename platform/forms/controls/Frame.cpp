@@ -4,6 +4,7 @@
 
 #include "platform/forms/ClassicPaint.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/IconLoader.h"
 
 namespace forms {
 
@@ -49,7 +50,11 @@ QWidget* Frame::create(QWidget* parent) {
     m_frame = new FrameWidget(parent, m_design);
     const FormDesign& formDesign = Control::form().design();
     if (m_design.CustomPointer && !formDesign.MouseIcon.isEmpty()) {
-        m_frame->setCursor(QCursor(QPixmap(formDesign.MouseIcon), 0, 0));
+        m_frame->setCursor(QCursor(loadPicture(formDesign.MouseIcon), 0, 0));
+    } else {
+        // A frame with no pointer of its own shows the standard arrow, not
+        // the form's custom pointer.
+        m_frame->setCursor(Qt::ArrowCursor);
     }
     return m_frame;
 }
