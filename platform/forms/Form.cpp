@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/forms/FormWindow.h"
+#include "platform/forms/IconLoader.h"
 #include "platform/forms/Runtime.h"
 #include "platform/forms/RuntimeError.h"
 #include "platform/forms/Twips.h"
@@ -94,7 +95,7 @@ void Form::load() {
     const QRect client = Twips::toPixels(0, 0, m_design.ClientWidth, m_design.ClientHeight);
     m_window->resize(m_window->outerSizeFor(client.size()));
     if (m_design.MousePointer == Pointer::Custom && !m_design.MouseIcon.isEmpty()) {
-        m_window->setCursor(QCursor(QPixmap(m_design.MouseIcon), 0, 0));
+        m_window->setCursor(QCursor(loadPicture(m_design.MouseIcon), 0, 0));
     }
     m_window->setFont(m_design.Font.toQFont());
 

@@ -10,6 +10,7 @@
 #include <QWindow>
 
 #include "platform/forms/ClassicPaint.h"
+#include "platform/forms/IconLoader.h"
 #include "platform/forms/Runtime.h"
 #include "platform/forms/controls/CommandButton.h"
 
@@ -44,8 +45,8 @@ FormWindow::FormWindow(Form& form)
     m_client->setPalette(palette);
     m_client->move(clientOffset());
     if (!form.design().Icon.isEmpty()) {
-        m_icon = QPixmap(form.design().Icon);
-        setWindowIcon(QIcon(form.design().Icon));
+        m_icon = loadPicture(form.design().Icon);
+        setWindowIcon(QIcon(m_icon));
     }
 }
 

@@ -87,6 +87,32 @@ TEST_P(IconFile, IsOneBitmapOfTheRightDepthWithAMask) {
     EXPECT_EQ(bytes.size(), 22 + 40 + 4 * icon.paletteEntries + (row + maskRow) * icon.size);
 }
 
+// The AND mask bit of a pixel of a single-image icon with no palette.
+bool maskBit(const QByteArray& bytes, int size, int bitsPerPixel, int x, int y) {
+    const int row = ((size * bitsPerPixel + 31) / 32) * 4;
+    const int maskRow = ((size + 31) / 32) * 4;
+    const int at = 22 + 40 + row * size + maskRow * (size - 1 - y) + x / 8;
+    return (static_cast<unsigned char>(bytes[at]) & (0x80 >> (x % 8))) != 0;
+}
+
+// The 24-bit icon has no alpha to fall back on: its corners are see-through
+// only because the mask says so and the loader obeys it.
+TEST(ShutdownIcon, ItsMaskClearsTheCornersAndNothingOfTheCase) {
+    const QByteArray bytes = resourceBytes("shutdown.ico");
+    ASSERT_EQ(readIcoFacts(bytes).bitsPerPixel, 24);
+    const QImage icon = resourceImage("shutdown.ico");
+    for (const QPoint corner : {QPoint(0, 0), QPoint(15, 0), QPoint(0, 15), QPoint(15, 15)}) {
+        EXPECT_TRUE(maskBit(bytes, 16, 24, corner.x(), corner.y()))
+            << corner.x() << "," << corner.y();
+        EXPECT_EQ(qAlpha(icon.pixel(corner)), 0) << corner.x() << "," << corner.y();
+    }
+    for (const QPoint inside : {QPoint(7, 6), QPoint(1, 1), QPoint(15, 12)}) {
+        EXPECT_FALSE(maskBit(bytes, 16, 24, inside.x(), inside.y()))
+            << inside.x() << "," << inside.y();
+        EXPECT_EQ(qAlpha(icon.pixel(inside)), 255) << inside.x() << "," << inside.y();
+    }
+}
+
 // A true-colour icon with a mask: every pixel is either fully there or not at all.
 TEST(ShutdownIcon, IsMaskedNotBlended) {
     const QImage icon = resourceImage("shutdown.ico");
@@ -100,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(Icons, IconFile,
                          ::testing::Values(Icon{"smiley.ico", 32, 4, 16},
                                            Icon{"pointer.ico", 32, 8, 256},
                                            Icon{"bluesquare.ico", 16, 8, 256},
-                                           Icon{"shutdown.ico", 16, 32, 0}));
+                                           Icon{"shutdown.ico", 16, 24, 0}));
 
 struct Gif {
     const char* name;

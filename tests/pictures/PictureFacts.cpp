@@ -5,6 +5,8 @@
 #include <QImageReader>
 #include <set>
 
+#include "platform/forms/IconLoader.h"
+
 namespace pictures::test {
 namespace {
 
@@ -26,7 +28,7 @@ QByteArray resourceBytes(const QString& name) {
 }
 
 QImage resourceImage(const QString& name) {
-    return QImage(":/pictures/" + name).convertToFormat(QImage::Format_ARGB32);
+    return forms::readPicture(":/pictures/" + name).convertToFormat(QImage::Format_ARGB32);
 }
 
 IcoFacts readIcoFacts(const QByteArray& bytes) {

@@ -6,7 +6,8 @@
 
 namespace pictures::test {
 
-// The raw bytes and the decoded picture of one compiled-in resource.
+// The raw bytes of one compiled-in resource, and its picture as the runtime
+// loads it (icons through the runtime's own reader, masks applied).
 QByteArray resourceBytes(const QString& name);
 QImage resourceImage(const QString& name);
 

@@ -111,10 +111,9 @@ QByteArray writeTrueColourIco(const QImage& source) {
             out.append(static_cast<char>(qBlue(c)));
             out.append(static_cast<char>(qGreen(c)));
             out.append(static_cast<char>(qRed(c)));
-            out.append(static_cast<char>(masked(x, y) ? 0 : 255));
         }
     };
-    return assemble(image.width(), image.height(), 32, {}, writeRow, masked);
+    return assemble(image.width(), image.height(), 24, {}, writeRow, masked);
 }
 
 }  // namespace pictures

@@ -11,10 +11,9 @@ namespace pictures {
 // Pixels of the image's transparent index are masked out.
 QByteArray writeIndexedIco(const IndexedImage& image, int bitsPerPixel);
 
-// A single-image true-colour icon; pixels with alpha below 128 are masked
-// out. The colours are 24-bit; each pixel also carries its mask bit as an
-// alpha byte of 0 or 255 (a 32-bit bitmap), because Qt's icon reader ignores
-// the AND mask of 24-bit bitmaps and would show the masked corners black.
+// A single-image 24-bit icon; pixels with alpha below 128 are masked out by
+// the AND mask alone, as classic true-colour icons are. Qt's own icon reader
+// ignores that mask: the runtime reads icons itself (forms::loadPicture).
 QByteArray writeTrueColourIco(const QImage& image);
 
 }  // namespace pictures

@@ -3,12 +3,14 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include "platform/forms/IconLoader.h"
+
 namespace forms {
 
 class ImageWidget final : public QWidget {
 public:
     ImageWidget(QWidget* parent, const QString& picture, bool stretch)
-        : QWidget(parent), m_pixmap(picture), m_stretch(stretch) {
+        : QWidget(parent), m_pixmap(loadPicture(picture)), m_stretch(stretch) {
         setAttribute(Qt::WA_TransparentForMouseEvents, false);
     }
 
