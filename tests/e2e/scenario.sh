@@ -1,0 +1,263 @@
+#!/usr/bin/env bash
+# The whole program on a real X server, as a person meets it: no input until
+# the black screen asks for a key, then a key, then a key on the closing page
+# once it listens. Checks the time line of the screens against their nominal
+# hand-over times, the stacking in each phase, the dimmed then black screen,
+# refused closes of the guarded screens, the exit status, and, through
+# strace, that the run writes nothing, connects only to the X server and
+# starts no other program.
+set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+
+: "${ONLYAGAME:?ONLYAGAME names the program}" "${X11_WINDOW_WATCH:?X11_WINDOW_WATCH names the watcher}"
+shots=${E2E_SHOTS_DIR:-$(mktemp -d)}
+variant=${X_SESSION_WM:-none}-${X_SESSION_COMPOSITOR:-none}
+mkdir -p "$shots"
+read -r screen_w screen_h < <(tr x ' ' <<<"${X_SESSION_SIZE:-1024x768}")
+tolerance_ms=60
+# Checks that let the run go on to show everything that is wrong with it.
+errors=0
+soft_fail() {
+    echo "FAIL: $*" >&2
+    errors=$((errors + 1))
+}
+
+work=$(mktemp -d)
+app_pid=''
+# strace outlives a signal while its tracee runs: end the program first.
+trap '[[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null; e2e_cleanup; rm -rf "$work"' EXIT
+log=$work/watch.log
+
+background_window >"$work/background"
+background=$(cat "$work/background")
+read -r bg_r bg_g bg_b < <(printf '%d %d %d\n' "0x${X_SESSION_BACKGROUND:1:2}" \
+    "0x${X_SESSION_BACKGROUND:3:2}" "0x${X_SESSION_BACKGROUND:5:2}")
+
+# The watcher stamps map and unmap events; a line we write to it comes back
+# as a mark on the same clock.
+coproc WATCH { exec "$X11_WINDOW_WATCH" >"$log" 2>&1; }
+E2E_CHILDREN+=("$WATCH_PID")
+poll 10 grep -q ' ready$' "$log" || fail "the window watcher did not start"
+mark() { echo "$1" >&"${WATCH[1]}"; }
+
+strace -f --seccomp-bpf -e trace=file,network,process -o "$work/strace.log" \
+    "$ONLYAGAME" >"$work/app.out" 2>&1 &
+app=$!
+E2E_CHILDREN+=("$app")
+
+# --- reading the watch log ----------------------------------------------------
+
+# The program's pid is the one on its first window, the splash.
+program_events() {
+    awk -v pid="$app_pid" '$4 == pid { t = $0; for (i = 0; i < 4; i++) sub(/^[^ ]+ /, "", t); print $1, $2, $3, t }' "$log"
+}
+# window_of TITLE [N]: the id of the Nth window (1 = first) that mapped with TITLE.
+window_of() {
+    program_events | awk -v want="$1" -v n="${2:-1}" '
+        $2 == "map" { t = $0; for (i = 0; i < 3; i++) sub(/^[^ ]+ /, "", t); if (t == want && ++k == n) { print $3; exit 0 } }
+        END { exit k < n }'
+}
+# stamp EVENT ID: the microsecond stamp of that window's first such event.
+stamp() { awk -v e="$1" -v id="$2" '$2 == e && $3 == id { print $1; exit }' "$log"; }
+mark_stamp() { awk -v m="$1" '$2 == "mark" && $3 == m { print $1; exit }' "$log"; }
+await_window() {
+    local id
+    for ((i = 0; i < ${3:-15} * 50; i++)); do
+        id=$(window_of "$1" "${2:-1}") && { echo "$id"; return 0; }
+        sleep 0.02
+    done
+    fail "no window \"$1\" (#${2:-1}) mapped in time"
+}
+await_unmap() {
+    for ((i = 0; i < ${2:-15} * 50; i++)); do
+        [[ -n $(stamp unmap "$1") ]] && return 0
+        sleep 0.02
+    done
+    fail "window $1 did not unmap in time"
+}
+
+# --- the splash: nothing but refused closes ----------------------------------
+
+poll 15 grep -q ' map .* Please Wait..$' "$log" || fail "the splash never appeared"
+app_pid=$(awk '$2 == "map" && / Please Wait..$/ { print $4; exit }' "$log")
+splash=$(window_of "Please Wait..")
+on_top_of "$splash" "$background" || fail "the splash is not on top: $(stacking | tr '\n' ' ')"
+guarded_closes() {
+    mark "close-$2"
+    if [[ ${X_SESSION_WM:-none} != none ]]; then
+        timeout 5 xdotool windowactivate --sync "$1" key alt+F4 || fail "could not activate $2"
+        wmctrl -i -c "$1"
+    fi
+}
+guarded_closes "$splash" splash
+
+ask=$(await_window "Confirm Folder Delete")
+on_top_of "$ask" "$background" || fail "the delete question is not on top"
+is_viewable "$splash" && fail "the splash is still shown over the question"
+
+# --- the folder view and the deleting dialog ----------------------------------
+
+view=$(await_window 'C:\etc')
+deleting=$(await_window "Deleting...")
+on_top_of "$deleting" "$view" "$background" || fail "Deleting... is not above the folder view: $(stacking | tr '\n' ' ')"
+guarded_closes "$deleting" deleting
+guarded_closes "$view" view
+
+# --- the shutdown dialog over the translucent black screen -------------------
+
+shutdown=$(await_window "Shut Down Windows")
+black=$(await_window "Form1" 1)
+poll 5 on_top_of "$shutdown" "$black" "$background" ||
+    fail "Shut Down Windows is not above the black screen: $(stacking | tr '\n' ' ')"
+read -r bx by bw bh < <(xwininfo -id "$black" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}')
+[[ "$bx $by $bw $bh" == "0 0 $screen_w $screen_h" ]] || fail "the black screen covers $bw x $bh at $bx,$by"
+# Where no dialog stands: a corner of the screen.
+spot_x=30 spot_y=$((screen_h - 30))
+dim=$(printf '%d %d %d' $(((bg_r * 133 + 127) / 255)) $(((bg_g * 133 + 127) / 255)) $(((bg_b * 133 + 127) / 255)))
+expect_pixel "$spot_x" "$spot_y" "$dim" 2 "the screen dimmed by the translucent black"
+import -window root "$shots/shutdown-$variant.png"
+guarded_closes "$shutdown" shutdown
+
+# A click on the black screen must neither lift it over the dialog nor keep
+# the focus from it for longer than the dialog's 900-ms recapture.
+mark click
+xdotool mousemove "$((screen_w - 40))" "$((screen_h - 40))" click 1
+clicked=$EPOCHREALTIME
+active_is_shutdown() { [[ $(normal_id "$(xdotool getactivewindow)") == "$(normal_id "$shutdown")" ]]; }
+# Sampled until a while after the focus is back: the manager restacks on
+# its own time, and a lift may show only between two samples.
+lifted=0 back_ms=''
+for ((i = 0; i < 100; i++)); do
+    on_top_of "$shutdown" "$black" || lifted=$((lifted + 1))
+    if active_is_shutdown && [[ -z $back_ms ]]; then
+        back_ms=$(awk -v a="$clicked" -v b="$EPOCHREALTIME" 'BEGIN { printf "%d", (b - a) * 1000 }')
+        i=90
+    fi
+done
+if [[ -z $back_ms ]]; then
+    soft_fail "the dialog did not take the focus back after the click"
+elif ((back_ms > 900 + tolerance_ms)); then
+    soft_fail "the dialog took the focus back only after $back_ms ms"
+else
+    note "focus back on the dialog $back_ms ms after the click"
+fi
+((lifted == 0)) || soft_fail "a click lifted the black screen over the dialog ($lifted of the stacking samples)"
+
+# --- "go": the black screen turns opaque and topmost, then types -------------
+
+await_unmap "$shutdown" 15
+expect_pixel "$spot_x" "$spot_y" "0 0 0" 0 "the opaque black screen"
+others=()
+while read -r id; do
+    if [[ $id != "$(normal_id "$black")" ]]; then others+=("$id"); fi
+done < <(stacking)
+on_top_of "$black" "${others[@]}" || fail "the black screen is not topmost: $(stacking | tr '\n' ' ')"
+
+# The prompt blinks in red once the message is typed and the count is done.
+frame_top=$(((screen_h - 1335 / 15) / 2))
+red_in_row() {
+    import -window root "$work/now.png" &&
+        convert "$work/now.png" -fill black +opaque '#FF0000' -format '%@' info: |
+        awk -F'[x+]' -v top="$frame_top" '$1 > 50 && $4 >= top + 55 && $4 <= top + 80 { ok = 1 } END { exit !ok }'
+}
+poll 25 red_in_row || fail "\"Press any key to continue...\" never showed"
+cp "$work/now.png" "$shots/message-$variant.png"
+read -r gw gh gx gy < <(convert "$work/now.png" -fill black +opaque '#00FF00' -format '%@\n' info: | tr 'x+' '  ')
+((gw >= 480 && gh <= 49 && gy >= frame_top - 2 && gy + gh <= frame_top + 51)) ||
+    fail "the green message is ${gw}x${gh}+${gx}+${gy}, expected a row of at least 480 pixels at y=$frame_top"
+note "message row ${gw}x${gh} at $gx,$gy; shot $shots/message-$variant.png"
+
+mark key1
+xdotool key space
+page=$(await_window "Form1" 2 5)
+is_viewable "$black" && fail "the black screen stays after the key"
+on_top_of "$page" "$background" || fail "the awareness page is not on top"
+
+# --- the awareness page: a key before 2 s is ignored, one after ends it -------
+
+page_mapped=$(stamp map "$page")
+sleep 1
+mark early-key
+xdotool key space
+sleep 0.3
+import -window root "$shots/awareness-$variant.png"
+mean=$(convert "$shots/awareness-$variant.png" -format '%[fx:int(mean*1000)]' info:)
+((mean > 20)) || fail "the awareness page is (nearly) all black: mean $mean/1000"
+note "awareness page mean brightness $mean/1000; shot $shots/awareness-$variant.png"
+kill -0 "$app" 2>/dev/null || fail "a key 1 s into the awareness page ended the program"
+is_viewable "$page" || fail "a key 1 s into the awareness page closed it"
+sleep 0.8
+mark key2
+xdotool key space
+app_gone() { ! kill -0 "$app" 2>/dev/null; }
+poll 5 app_gone || fail "the program did not end after a key 2 s into the awareness page"
+status=0
+wait "$app" || status=$?
+((status == 0)) || fail "exit status $status: $(tail -n 5 "$work/app.out")"
+sleep 0.1
+
+# --- the time line, from the program's own first window -----------------------
+
+t0=$(stamp map "$splash")
+rel() { awk -v a="$1" -v z="$t0" 'BEGIN { printf "%.1f", (a - z) / 1000 }'; }
+# check WHAT STAMP NOMINAL_MS
+check() {
+    local at
+    [[ -n $2 ]] || { soft_fail "$1 never happened"; return; }
+    at=$(rel "$2")
+    if awk -v a="$at" -v n="$3" -v t="$tolerance_ms" 'BEGIN { d = a - n; exit !(d <= t && d >= -t) }'; then
+        note "$(printf '%-28s %9.1f ms (nominal %6.0f, %+6.1f)' "$1" "$at" "$3" "$(awk -v a="$at" -v n="$3" 'BEGIN{print a - n}')")"
+    else
+        soft_fail "$1 at $at ms, nominal $3 ms ± $tolerance_ms"
+    fi
+}
+key1=$(rel "$(mark_stamp key1)")
+key2=$(rel "$(mark_stamp key2)")
+early=$(rel "$(mark_stamp early-key)")
+check "splash unmapped" "$(stamp unmap "$splash")" 1500
+check "question mapped" "$(stamp map "$ask")" 1500
+check "question unmapped" "$(stamp unmap "$ask")" 6500
+check "folder view mapped" "$(stamp map "$view")" 6500
+check "Deleting... mapped" "$(stamp map "$deleting")" 6600
+check "folder view unmapped" "$(stamp unmap "$view")" 10500
+check "Deleting... unmapped" "$(stamp unmap "$deleting")" 10500
+check "shutdown dialog mapped" "$(stamp map "$shutdown")" 10500
+check "black screen mapped" "$(stamp map "$black")" 10500
+check "shutdown dialog unmapped" "$(stamp unmap "$shutdown")" 20500
+check "black screen unmapped" "$(stamp unmap "$black")" "$key1"
+check "awareness page mapped" "$(stamp map "$page")" "$key1"
+check "awareness page unmapped" "$(stamp unmap "$page")" "$key2"
+# The close requests must have reached each guarded screen while it was up.
+for pair in "splash $splash" "deleting $deleting" "view $view" "shutdown $shutdown"; do
+    read -r what id <<<"$pair"
+    sent=$(mark_stamp "close-$what")
+    [[ -n $sent && $sent -lt $(stamp unmap "$id") ]] ||
+        soft_fail "the close requests to the $what came after it had gone"
+done
+awk -v e="$early" -v m="$(rel "$page_mapped")" 'BEGIN { exit !(e - m < 1900) }' ||
+    fail "the early key came ${early} ms, not within 1.9 s of the page's map"
+awk -v k="$key2" -v m="$(rel "$page_mapped")" 'BEGIN { exit !(k - m >= 2000) }' ||
+    fail "the last key came before 2 s on the page"
+# Every screen shows once: no window of the program is mapped twice or extra.
+maps=$(program_events | awk '$2 == "map"' | wc -l)
+[[ $maps -eq 7 ]] || soft_fail "$maps windows mapped, expected 7: $(program_events)"
+
+# --- what the run did to the system -------------------------------------------
+
+trace=$work/strace.log
+writes=$(grep -E '(open|openat|openat2|creat)\(' "$trace" | grep -E 'O_WRONLY|O_RDWR|O_CREAT|O_TRUNC|creat\(' |
+    grep -vE '\("/dev/|, "/dev/' || true)
+[[ -z $writes ]] || fail "the run opened files for writing: $writes"
+changes=$(grep -E '\b(unlink|unlinkat|rename|renameat|renameat2|mkdir|mkdirat|rmdir|link|linkat|symlink|symlinkat|truncate|mknod|mknodat|chmod|fchmodat|chown|fchownat|utimensat)\(' "$trace" || true)
+# A mkdir that finds its folder already there changes nothing (Qt checks the
+# runtime folder that way); every other such call fails the test.
+real_changes=$(grep -vE 'mkdir\(.*= -1 EEXIST' <<<"$changes" || true)
+[[ -z $real_changes ]] || fail "the run changed the file system: $real_changes"
+[[ -z $changes ]] || note "left alone: $(tr '\n' ' ' <<<"$changes")"
+foreign=$(grep -E '\bconnect\(' "$trace" | grep -vE 'sun_path=@?"/tmp/\.X11-unix/X[0-9]+"' || true)
+[[ -z $foreign ]] || fail "the run connected elsewhere than the X server: $foreign"
+execs=$(grep -E '\bexecve(at)?\(' "$trace" | grep -vc 'resumed' || true)
+[[ $execs -eq 1 ]] || fail "the run started other programs: $(grep -E 'execve' "$trace")"
+note "strace: $(wc -l <"$trace") calls traced; no write, no foreign connect, no other program"
+((errors == 0)) || fail "$errors checks failed"
+echo "ok"
