@@ -1,0 +1,206 @@
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "Process.h"
+#include "WindowTimeline.h"
+#include "forms/failure/BusyCount.h"
+
+// One real run of the program on a private X server with openbox and picom,
+// as a person would go through it, beside a minimal Qt program in the same
+// session: the hand-overs against their nominal times, CPU time without the
+// black screen's busy count, start-up time and peak memory.
+namespace {
+
+using bench::Micros;
+using bench::WindowTimeline;
+
+// The busy count is the one stretch of the run that works by design; the
+// median of a few in-process runs is taken out of the program's CPU time.
+double busyCountSeconds() {
+    std::vector<double> runs;
+    for (int i = 0; i < 5; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        countThroughText(50000);
+        runs.push_back(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(runs.begin(), runs.end());
+    return runs[runs.size() / 2];
+}
+
+std::string loadAverage() {
+    std::ifstream file{"/proc/loadavg"};
+    std::string one, five;
+    file >> one >> five;
+    return one + " " + five;
+}
+
+struct Minimal {
+    double startUpMs{0};
+    long peakRssKb{0};
+};
+
+Minimal runMinimal(WindowTimeline& timeline) {
+    bench::Process label{{MINIMAL_LABEL}, false, false};
+    const long pid = label.pid();
+    if (!timeline.waitFor([&] { return timeline.find("map", "Minimal label", pid).has_value(); },
+                          10'000)) {
+        throw std::runtime_error("the minimal label never showed");
+    }
+    label.finish(10'000);
+    return {
+        static_cast<double>(timeline.find("map", "Minimal label", pid)->at - label.startedAt()) /
+            1000,
+        label.usage().peakRssKb};
+}
+
+void press(WindowTimeline& timeline, const std::string& name) {
+    timeline.mark(name);
+    bench::runToEnd({"/usr/bin/xdotool", "key", "space"});
+}
+
+struct HandOver {
+    const char* what;
+    const char* kind;
+    const char* title;
+    int nth;
+    double nominalMs;  // from the splash's map; below 0: at the named key
+    const char* key;
+};
+
+constexpr HandOver kHandOvers[] = {
+    {"splash gone", "unmap", "Please Wait..", 1, 1500, nullptr},
+    {"question shown", "map", "Confirm Folder Delete", 1, 1500, nullptr},
+    {"question gone", "unmap", "Confirm Folder Delete", 1, 6500, nullptr},
+    {"folder view shown", "map", "C:\\etc", 1, 6500, nullptr},
+    {"Deleting... shown", "map", "Deleting...", 1, 6600, nullptr},
+    {"folder view gone", "unmap", "C:\\etc", 1, 10500, nullptr},
+    {"Deleting... gone", "unmap", "Deleting...", 1, 10500, nullptr},
+    {"shutdown dialog shown", "map", "Shut Down Windows", 1, 10500, nullptr},
+    {"black screen shown", "map", "Form1", 1, 10500, nullptr},
+    {"shutdown dialog gone", "unmap", "Shut Down Windows", 1, 20500, nullptr},
+    {"black screen gone", "unmap", "Form1", 1, -1, "key1"},
+    {"awareness page shown", "map", "Form1", 2, -1, "key1"},
+    {"awareness page gone", "unmap", "Form1", 2, -1, "key2"},
+};
+
+int runBench() {
+    const std::string loadBefore = loadAverage();
+    const double busy = busyCountSeconds();
+    WindowTimeline timeline{WINDOW_WATCH};
+    const Minimal minimal = runMinimal(timeline);
+
+    bench::Process app{{ONLYAGAME}, false, false};
+    const long pid = app.pid();
+    auto shown = [&](const char* title, int nth) {
+        return [&timeline, pid, title, nth] {
+            return timeline.find("map", title, pid, nth).has_value();
+        };
+    };
+    if (!timeline.waitFor(shown("Please Wait..", 1), 10'000)) {
+        std::fprintf(stderr, "scenario_bench: the splash never showed\n");
+        return 1;
+    }
+    const Micros splash = timeline.find("map", "Please Wait..", pid)->at;
+    // The black screen listens once typing and count are done: press then,
+    // and again while the closing page does not come.
+    const Micros firstKey = splash + 29'850'000 + static_cast<Micros>(busy * 1e6) + 600'000;
+    timeline.waitFor([] { return false; },
+                     static_cast<int>((firstKey - bench::monotonicMicros()) / 1000));
+    for (int attempt = 0; attempt < 20 && !shown("Form1", 2)(); ++attempt) {
+        press(timeline, "key1");
+        timeline.waitFor(shown("Form1", 2), 500);
+    }
+    if (!shown("Form1", 2)()) {
+        std::fprintf(stderr, "scenario_bench: the awareness page never showed\n");
+        return 1;
+    }
+    const Micros page = timeline.find("map", "Form1", pid, 2)->at;
+    timeline.waitFor([] { return false; },
+                     static_cast<int>((page + 2'100'000 - bench::monotonicMicros()) / 1000));
+    press(timeline, "key2");
+    if (!app.finish(10'000)) {
+        std::fprintf(stderr, "scenario_bench: the program did not end\n");
+        return 1;
+    }
+    const Micros ended = bench::monotonicMicros();
+    timeline.waitFor([] { return false; }, 200);
+
+    auto lastMark = [&](const char* key) {
+        Micros at = 0;
+        for (const auto& event : timeline.events()) {
+            if (event.kind == "mark" && event.title == key) {
+                at = event.at;
+            }
+        }
+        return at;
+    };
+    std::printf("scenario_bench (openbox + picom on Xvfb; load average %s before, %s after)\n",
+                loadBefore.c_str(), loadAverage().c_str());
+    std::printf("  hand-over                    measured ms   nominal ms   error ms\n");
+    double worst = 0;
+    double worstKey = 0;
+    for (const HandOver& h : kHandOvers) {
+        const auto event = timeline.find(h.kind, h.title, pid, h.nth);
+        const double nominal =
+            h.key ? static_cast<double>(lastMark(h.key) - splash) / 1000 : h.nominalMs;
+        if (!event) {
+            std::printf("  %-26s      missing\n", h.what);
+            continue;
+        }
+        const double at = static_cast<double>(event->at - splash) / 1000;
+        const double error = at - nominal;
+        std::printf("  %-26s %12.1f %12.1f %+10.1f%s\n", h.what, at, nominal, error,
+                    h.key ? "  (after the key)" : "");
+        (h.key ? worstKey : worst) = std::max(h.key ? worstKey : worst, std::abs(error));
+    }
+    std::printf(
+        "  worst timed hand-over error: %.1f ms (goal <= 5 ms); worst key-to-screen: %.1f ms\n",
+        worst, worstKey);
+
+    const auto& usage = app.usage();
+    const double wall = static_cast<double>(ended - app.startedAt()) / 1e6;
+    const double cpu = usage.cpuSeconds - busy;
+    std::printf(
+        "  exit status %d; run %.2f s; CPU %.3f s, busy count %.3f s, without it %.3f s = %.3f %% "
+        "of a core (goal <= 0.3 %%)\n",
+        usage.status, wall, usage.cpuSeconds, busy, cpu, 100 * cpu / wall);
+    const double startUp = static_cast<double>(splash - app.startedAt()) / 1000;
+    std::printf(
+        "  exec to splash on screen: %.1f ms; minimal Qt label: %.1f ms; ratio %.2f (goal <= "
+        "1.3)\n",
+        startUp, minimal.startUpMs, startUp / minimal.startUpMs);
+    std::printf("  peak RSS: %.1f MB; minimal Qt label: %.1f MB; ratio %.2f (goal <= 1.5)\n",
+                static_cast<double>(usage.peakRssKb) / 1024,
+                static_cast<double>(minimal.peakRssKb) / 1024,
+                static_cast<double>(usage.peakRssKb) / static_cast<double>(minimal.peakRssKb));
+    std::printf("  busy count (countThroughText(50000), median of 5 in-process): %.1f ms\n",
+                busy * 1000);
+    return usage.status == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int, char** argv) {
+    // Run inside a private session, which ends everything it started.
+    if (std::getenv("X_SESSION_WM") == nullptr) {
+        const char* session[] = {X_SESSION, "--wm", "openbox", "--compositor",
+                                 "picom",   "--",   argv[0],   nullptr};
+        execv(X_SESSION, const_cast<char* const*>(session));
+        std::perror("scenario_bench: tools/x-session");
+        return 1;
+    }
+    try {
+        return runBench();
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "scenario_bench: %s\n", failure.what());
+        return 1;
+    }
+}
