@@ -61,9 +61,10 @@ Minimal runMinimal(WindowTimeline& timeline) {
         label.usage().peakRssKb};
 }
 
+// Marked once xdotool has returned: the server has the key by then.
 void press(WindowTimeline& timeline, const std::string& name) {
-    timeline.mark(name);
     bench::runToEnd({"/usr/bin/xdotool", "key", "space"});
+    timeline.mark(name);
 }
 
 struct HandOver {

@@ -167,8 +167,9 @@ read -r gw gh gx gy < <(convert "$work/now.png" -fill black +opaque '#00FF00' -f
     fail "the green message is ${gw}x${gh}+${gx}+${gy}, expected a row of at least 480 pixels at y=$frame_top"
 note "message row ${gw}x${gh} at $gx,$gy; shot $shots/message-$variant.png"
 
-mark key1
+# Each key is marked once xdotool has returned: the server has it by then.
 xdotool key space
+mark key1
 page=$(await_window "Form1" 2 5)
 is_viewable "$black" && fail "the black screen stays after the key"
 on_top_of "$page" "$background" || fail "the awareness page is not on top"
@@ -187,8 +188,9 @@ note "awareness page mean brightness $mean/1000; shot $shots/awareness-$variant.
 kill -0 "$app" 2>/dev/null || fail "a key 1 s into the awareness page ended the program"
 is_viewable "$page" || fail "a key 1 s into the awareness page closed it"
 sleep 0.8
-mark key2
+mark key2-start
 xdotool key space
+mark key2
 app_gone() { ! kill -0 "$app" 2>/dev/null; }
 poll 5 app_gone || fail "the program did not end after a key 2 s into the awareness page"
 status=0
@@ -236,7 +238,7 @@ for pair in "splash $splash" "deleting $deleting" "view $view" "shutdown $shutdo
 done
 awk -v e="$early" -v m="$(rel "$page_mapped")" 'BEGIN { exit !(e - m < 1900) }' ||
     fail "the early key came ${early} ms, not within 1.9 s of the page's map"
-awk -v k="$key2" -v m="$(rel "$page_mapped")" 'BEGIN { exit !(k - m >= 2000) }' ||
+awk -v k="$(rel "$(mark_stamp key2-start)")" -v m="$(rel "$page_mapped")" 'BEGIN { exit !(k - m >= 2000) }' ||
     fail "the last key came before 2 s on the page"
 # Every screen shows once: no window of the program is mapped twice or extra.
 maps=$(program_events | awk '$2 == "map"' | wc -l)
