@@ -17,5 +17,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName("onlyagame");
     QApplication::setQuitOnLastWindowClosed(false);
     forms::applyClassicLook();
+    // Once the splash is up, the faces of the later screens are loaded.
+    QMetaObject::invokeMethod(&application, forms::warmClassicFaces, Qt::QueuedConnection);
     return forms::Runtime::instance().run([] { frmMain->Show(); });
 }

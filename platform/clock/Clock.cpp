@@ -8,7 +8,10 @@ namespace clk {
 TimerId Clock::start(int intervalMs, Tick tick) {
     const Micros period = Micros{std::max(intervalMs, kResolutionMs)} * 1000;
     const TimerId id = m_nextId++;
-    m_timers.emplace(id, Entry{period, now() + period, std::move(tick)});
+    // Inside a tick handler, the count starts from the tick's due time plus the
+    // time the handler has worked, so the event loop's lateness in delivering
+    // the tick is not carried down a chain of timers that start each other.
+    m_timers.emplace(id, Entry{period, now() - m_tickLateness + period, std::move(tick)});
     rearm();
     return id;
 }
@@ -53,7 +56,9 @@ void Clock::fireDue() {
             entry.due += (behind / entry.period + 1) * entry.period;
         }
         Tick tick = entry.tick;  // the handler may stop this very timer
+        m_tickLateness = std::max<Micros>(0, now() - when);
         tick();
+        m_tickLateness = 0;
     }
     m_firing = false;
     rearm();

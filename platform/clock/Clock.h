@@ -50,6 +50,7 @@ private:
     std::map<TimerId, Entry> m_timers;
     TimerId m_nextId{1};
     bool m_firing{false};
+    Micros m_tickLateness{0};  // how late the tick being handled was delivered
 };
 
 }  // namespace clk

@@ -1,6 +1,8 @@
 #include "platform/forms/ClassicLook.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QPainter>
 #include <QPalette>
 #include <QStyleFactory>
 
@@ -34,6 +36,24 @@ void applyClassicLook() {
     palette.setColor(QPalette::Disabled, QPalette::Text, toQColor(SysColor::GrayText));
     QApplication::setPalette(palette);
     QApplication::setFont(Font::defaultFont().toQFont());
+}
+
+void warmClassicFaces() {
+    const Font faces[] = {
+        {.Name = "MS Sans Serif", .Size = 8.25f},
+        {.Name = "MS Sans Serif", .Size = 8.25f, .Bold = true},
+        {.Name = "MS Sans Serif", .Size = 9.75f},
+        {.Name = "MS Sans Serif", .Size = 13.5f},
+        {.Name = "MS Sans Serif", .Size = 18},
+        {.Name = "MS Sans Serif", .Size = 24, .Bold = true},
+        {.Name = "Monotype Corsiva", .Size = 36, .Bold = true, .Italic = true},
+    };
+    QImage scratch(64, 64, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&scratch);
+    for (const Font& face : faces) {
+        painter.setFont(face.toQFont());
+        painter.drawText(0, 48, "Thank God.");
+    }
 }
 
 }  // namespace forms

@@ -1,9 +1,11 @@
 #include "platform/forms/WindowServices.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QScreen>
 
 #include "platform/x11/Connection.h"
 #include "platform/x11/Stacking.h"
+#include "platform/x11/Transient.h"
 
 namespace forms {
 
@@ -17,10 +19,33 @@ void WindowServices::hideFromTaskbar(QWidget* window) {
 }
 
 void WindowServices::bringToFront(QWidget* window) {
-    window->raise();
-    window->activateWindow();
-    // Qt holds a raise back until some other event reaches the server.
-    x11::flush();
+    x11::bringToFront(window);
+    keepTopmostAboveFullScreen();
+}
+
+void WindowServices::keepTopmostAboveFullScreen() {
+    if (!x11::available()) {
+        return;
+    }
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        return;
+    }
+    QWidget* fullScreen = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && !x11::isKeptAbove(window) &&
+            window->geometry() == screen->geometry()) {
+            fullScreen = window;
+        }
+    }
+    if (fullScreen == nullptr) {
+        return;
+    }
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window != fullScreen && window->isVisible() && x11::isKeptAbove(window)) {
+            x11::setTransientFor(window, fullScreen);
+        }
+    }
 }
 
 }  // namespace forms

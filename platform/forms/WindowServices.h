@@ -15,6 +15,11 @@ public:
     // Raises and activates the window, and sees that the request reaches the
     // window system now rather than with the next event.
     void bringToFront(QWidget* window);
+    // Topmost windows stay above every other window, as on the classic
+    // system, also above a window that covers the screen and takes the focus
+    // (window managers lift such a window over kept-above ones): they are
+    // made transients of it. Called whenever a form is shown or focused.
+    void keepTopmostAboveFullScreen();
 };
 
 }  // namespace forms
