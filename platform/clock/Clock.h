@@ -20,7 +20,7 @@ public:
 
     // Intervals below this tick at this period: polling at 1 ms would cost CPU
     // for nothing a person can see.
-    static constexpr int kResolutionMs = 2;
+    static constexpr int kResolutionMs = 10;
 
     virtual ~Clock() = default;
 

@@ -16,6 +16,11 @@ QString prepareStartUp() {
     }
     // The program keeps no session state, and an unreachable manager stalls start-up.
     qunsetenv("SESSION_MANAGER");
+    // The plain poll() event loop wakes for a timer at half the cost of the
+    // GLib one, and the program polls labels on short timers for seconds.
+    if (!qEnvironmentVariableIsSet("QT_NO_GLIB")) {
+        qputenv("QT_NO_GLIB", "1");
+    }
     x11::preferX11Platform();
 
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");

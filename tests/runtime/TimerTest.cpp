@@ -69,9 +69,20 @@ INSTANTIATE_TEST_SUITE_P(
     Intervals, IntervalChanges,
     ::testing::Values(IntervalChange{"ZeroStops", 150, 0, {100}},
                       IntervalChange{"SameValueRestartsTheCount", 150, 100, {100, 250, 350, 450}},
-                      IntervalChange{"NewPeriod", 120, 200, {100, 320}},
-                      IntervalChange{"BelowResolution", 495, 1, {100, 200, 300, 400, 497, 499}}),
+                      IntervalChange{"NewPeriod", 120, 200, {100, 320}}),
     [](const auto& info) { return info.param.name; });
+
+TEST_F(Timers, IntervalsBelowTheResolutionTickAtTheResolution) {
+    Ticking& form = shown();
+    clock.advanceTo(450);
+    form.Timer1.Interval = 1;
+    clock.advanceTo(500);
+    Ms expected{100, 200, 300, 400};
+    for (double at = 450 + clk::Clock::kResolutionMs; at <= 500; at += clk::Clock::kResolutionMs) {
+        expected.push_back(at);
+    }
+    EXPECT_EQ(form.ticks, expected);
+}
 
 TEST_F(Timers, NoTickReachesAnUnloadedForm) {
     keeper->Show();

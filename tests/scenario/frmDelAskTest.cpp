@@ -90,7 +90,8 @@ TEST_F(ConfirmDialog, ALaterUnloadRequestDoesNotRestartTheBars) {
     EXPECT_EQ(loaded(), "frmDelShow frmDel");  // the first tick kept its time
 }
 
-// The probe reads the class of the window under the pointer 2 ms after load.
+// The probe reads the class of the window under the pointer at the first tick
+// of its 2-ms timer.
 struct Probe {
     const char* name;
     const char* className;  // nullptr: no window there
@@ -122,7 +123,7 @@ TEST_P(CursorProbe, ExchangesTheCaptionsOnlyOverAThunderCommandButton) {
     // and "restored" differ.
     frmDelAsk->Command45.Caption = "&No";
     frmDelAsk->Command1.Caption = "&Yes";
-    clock.advance(2);
+    clock.advance(clk::Clock::kResolutionMs);
     EXPECT_EQ(frmDelAsk->Command45.Caption(), p.left);
     EXPECT_EQ(frmDelAsk->Command1.Caption(), p.right);
     EXPECT_EQ(frmDelAsk->Timer2.Interval(), 0);
@@ -141,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ConfirmDialog, AClickOnTheLabelProbesAgainAndRestoresTheCaptions) {
     showDialog();
-    clock.advance(2);
+    clock.advance(clk::Clock::kResolutionMs);
     frmDelAsk->Command45.Caption = "&No";
     frmDelAsk->Command1.Caption = "&Yes";
     QWidget* label = frmDelAsk->Label1.widget();
