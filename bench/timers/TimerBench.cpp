@@ -1,4 +1,6 @@
 #include <QApplication>
+
+#include "platform/forms/StartUp.h"
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -118,6 +120,8 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
+    // The program's own start-up settings, its event loop among them.
+    forms::prepareStartUp();
     QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     std::printf("timer_bench (forms runtime, real clock, %s platform, resolution %d ms)\n",
