@@ -6,7 +6,10 @@
 #include <QGuiApplication>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
+#include <string>
+#include <string_view>
 
 namespace x11 {
 
@@ -50,9 +53,19 @@ Atom atom(const char* name) {
     if (c == nullptr) {
         return 0;
     }
+    // An atom keeps its number for the server's life, and every lookup is a
+    // round trip: the window services ask for the same few on every hand-over.
+    static std::map<std::string, Atom, std::less<>> known;
+    if (const auto it = known.find(std::string_view(name)); it != known.end()) {
+        return it->second;
+    }
     const auto cookie = xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
     const Reply<xcb_intern_atom_reply_t> reply{xcb_intern_atom_reply(c, cookie, nullptr)};
-    return reply ? reply->atom : 0;
+    const Atom value = reply ? reply->atom : 0;
+    if (value != 0) {
+        known.emplace(name, value);
+    }
+    return value;
 }
 
 void flush() {
