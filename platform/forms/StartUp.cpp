@@ -2,9 +2,13 @@
 
 #include <xcb/xcb.h>
 
+#include <QApplication>
 #include <QByteArray>
+#include <cstdio>
 #include <cstdlib>
 
+#include "platform/forms/ClassicLook.h"
+#include "platform/forms/Runtime.h"
 #include "platform/x11/PlatformChoice.h"
 
 namespace forms {
@@ -40,6 +44,21 @@ QString prepareStartUp() {
             .arg(QString::fromLocal8Bit(display));
     }
     return {};
+}
+
+int runProgram(int argc, char** argv, const std::function<void()>& startUp) {
+    if (const QString failure = prepareStartUp(); !failure.isEmpty()) {
+        std::fprintf(stderr, "%s\n", failure.toLocal8Bit().constData());
+        return 1;
+    }
+    QApplication application(argc, argv);
+    QApplication::setApplicationName("onlyagame");
+    // Forms end the program, not the last window closing.
+    QApplication::setQuitOnLastWindowClosed(false);
+    applyClassicLook();
+    // Once the first screen is up, the faces of the later screens are loaded.
+    QMetaObject::invokeMethod(&application, warmClassicFaces, Qt::QueuedConnection);
+    return Runtime::instance().run(startUp);
 }
 
 }  // namespace forms

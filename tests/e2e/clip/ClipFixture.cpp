@@ -1,9 +1,7 @@
-#include <QApplication>
 #include <QWidget>
 #include <cstdio>
 
 #include "forms/deletion/mAVICtrl.h"
-#include "platform/forms/ClassicLook.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/StartUp.h"
 #include "platform/win32/WindowTable.h"
@@ -65,14 +63,7 @@ void reportClip() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (const QString failure = prepareStartUp(); !failure.isEmpty()) {
-        std::fprintf(stderr, "%s\n", failure.toLocal8Bit().constData());
-        return 1;
-    }
-    QApplication application(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
-    applyClassicLook();
-    return Runtime::instance().run([] {
+    return runProgram(argc, argv, [] {
         clipForm->Show();
         reportClip();
     });

@@ -1,7 +1,5 @@
-#include <QApplication>
 #include <cstdio>
 
-#include "platform/forms/ClassicLook.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/StartUp.h"
 
@@ -80,14 +78,7 @@ void Guarded::Text1_KeyPress(int& KeyAscii) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (const QString failure = prepareStartUp(); !failure.isEmpty()) {
-        std::fprintf(stderr, "%s\n", failure.toLocal8Bit().constData());
-        return 1;
-    }
-    QApplication application(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
-    applyClassicLook();
-    return Runtime::instance().run([] {
+    return runProgram(argc, argv, [] {
         tool->Show();
         guarded->Show();
     });
