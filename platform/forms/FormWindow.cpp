@@ -246,31 +246,37 @@ void FormWindow::keyPressEvent(QKeyEvent* event) {
             return;
         }
     }
-    // A key typed on the form itself reaches its one focusable control.
-    if (m_form != nullptr &&
-        (focusWidget() == nullptr || focusWidget() == this || focusWidget() == m_client)) {
-        if (Control* sole = m_form->soleFocusableControl(); sole != nullptr && sole->widget()) {
-            sole->widget()->setFocus(Qt::OtherFocusReason);
-            QKeyEvent copy(event->type(), event->key(), event->modifiers(), event->text(),
-                           event->isAutoRepeat(), static_cast<ushort>(event->count()));
-            QCoreApplication::sendEvent(sole->widget(), &copy);
-            return;
-        }
+    if (forwardToSoleControl(event, true)) {
+        return;
     }
     QWidget::keyPressEvent(event);
 }
 
 void FormWindow::keyReleaseEvent(QKeyEvent* event) {
-    if (m_form != nullptr &&
-        (focusWidget() == nullptr || focusWidget() == this || focusWidget() == m_client)) {
-        if (Control* sole = m_form->soleFocusableControl(); sole != nullptr && sole->widget()) {
-            QKeyEvent copy(event->type(), event->key(), event->modifiers(), event->text(),
-                           event->isAutoRepeat(), static_cast<ushort>(event->count()));
-            QCoreApplication::sendEvent(sole->widget(), &copy);
-            return;
-        }
+    if (forwardToSoleControl(event, false)) {
+        return;
     }
     QWidget::keyReleaseEvent(event);
+}
+
+// A key typed on the form itself, outside any control, reaches its one
+// focusable control; a press also gives that control the focus.
+bool FormWindow::forwardToSoleControl(QKeyEvent* event, bool focus) {
+    if (m_form == nullptr ||
+        !(focusWidget() == nullptr || focusWidget() == this || focusWidget() == m_client)) {
+        return false;
+    }
+    Control* sole = m_form->soleFocusableControl();
+    if (sole == nullptr || sole->widget() == nullptr) {
+        return false;
+    }
+    if (focus) {
+        sole->widget()->setFocus(Qt::OtherFocusReason);
+    }
+    QKeyEvent copy(event->type(), event->key(), event->modifiers(), event->text(),
+                   event->isAutoRepeat(), static_cast<ushort>(event->count()));
+    QCoreApplication::sendEvent(sole->widget(), &copy);
+    return true;
 }
 
 }  // namespace forms

@@ -49,6 +49,7 @@ private:
     bool hasCaption() const;
     void paintCaption(QPainter& painter);
     void paintCloseBox(QPainter& painter, const QRect& box);
+    bool forwardToSoleControl(QKeyEvent* event, bool focus);
     Border border() const { return m_border; }
 
     Form* m_form;  // null once the form has let go of its window

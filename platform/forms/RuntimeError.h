@@ -21,7 +21,6 @@ public:
     static RuntimeError overflow() { return {6, "Overflow"}; }
     static RuntimeError typeMismatch() { return {13, "Type mismatch"}; }
     static RuntimeError pathNotFound() { return {76, "Path not found"}; }
-    static RuntimeError cannotFocus() { return {5, "Invalid procedure call or argument"}; }
 
 private:
     int m_number;
