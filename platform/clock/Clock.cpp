@@ -34,6 +34,17 @@ Micros Clock::nextDue() const {
 
 void Clock::fireDue() {
     m_firing = true;
+    // A round has two passes: the ticks due when it starts, then those that
+    // fell due while their handlers worked. So a long hand-over does not hold
+    // back a window's closing behind the first paint of the windows it opened,
+    // and a handler slower than its own period still lets the event loop in.
+    firePass();
+    firePass();
+    m_firing = false;
+    rearm();
+}
+
+void Clock::firePass() {
     const Micros at = now();
     std::vector<std::pair<Micros, TimerId>> due;
     for (const auto& [id, entry] : m_timers) {
@@ -44,7 +55,7 @@ void Clock::fireDue() {
     std::sort(due.begin(), due.end());
     for (const auto& [when, id] : due) {
         auto it = m_timers.find(id);
-        // An earlier tick in this round may have stopped or restarted it.
+        // An earlier tick in this pass may have stopped or restarted it.
         if (it == m_timers.end() || it->second.due != when) {
             continue;
         }
@@ -60,8 +71,6 @@ void Clock::fireDue() {
         tick();
         m_tickLateness = 0;
     }
-    m_firing = false;
-    rearm();
 }
 
 void Clock::rearm() {

@@ -35,7 +35,8 @@ public:
     Micros nextDue() const;
 
 protected:
-    // Fires every timer due at now(), in order of due time.
+    // Fires every timer due at now(), in order of due time, then those that
+    // fell due meanwhile.
     void fireDue();
     virtual void wakeAt(Micros due) = 0;
 
@@ -45,6 +46,7 @@ private:
         Micros due;
         Tick tick;
     };
+    void firePass();
     void rearm();
 
     std::map<TimerId, Entry> m_timers;

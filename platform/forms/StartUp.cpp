@@ -9,6 +9,7 @@
 
 #include "platform/forms/ClassicLook.h"
 #include "platform/forms/Runtime.h"
+#include "platform/x11/Compositor.h"
 #include "platform/x11/PlatformChoice.h"
 
 namespace forms {
@@ -56,6 +57,8 @@ int runProgram(int argc, char** argv, const std::function<void()>& startUp) {
     // Forms end the program, not the last window closing.
     QApplication::setQuitOnLastWindowClosed(false);
     applyClassicLook();
+    // Known from the start, so that no later hand-over has to ask.
+    x11::followCompositor();
     // Once the first screen is up, the faces of the later screens are loaded.
     QMetaObject::invokeMethod(&application, warmClassicFaces, Qt::QueuedConnection);
     return Runtime::instance().run(startUp);

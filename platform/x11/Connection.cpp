@@ -115,8 +115,4 @@ bool windowManagerRunning() {
     return onChild && onChild->size() >= 4 && std::memcmp(onChild->constData(), &child, 4) == 0;
 }
 
-bool compositorRunning() {
-    return selectionOwner("_NET_WM_CM_S0") != 0;
-}
-
 }  // namespace x11

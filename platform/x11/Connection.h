@@ -29,6 +29,5 @@ WindowId selectionOwner(const char* selection);
 std::optional<QByteArray> property(WindowId window, Atom name, Atom type);
 
 bool windowManagerRunning();
-bool compositorRunning();
 
 }  // namespace x11

@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include "platform/x11/Compositor.h"
 #include "platform/x11/Connection.h"
 #include "platform/x11/Stacking.h"
 #include "platform/x11/WmState.h"
@@ -49,17 +50,8 @@ void WindowWishes::setAbove(bool above) {
         // Applied at the next show; a hidden window stays hidden.
         return;
     }
-    const WindowId window = nativeWindow(m_window);
-    if (window != 0) {
-        const StateChange change = above ? StateChange::Add : StateChange::Remove;
-        const Atom aboveAtom = atom("_NET_WM_STATE_ABOVE");
-        if (isMapped(window)) {
-            requestState(window, change, aboveAtom);
-        } else {
-            // Shown but not yet mapped by the manager: it will read the property.
-            editUnmappedState(window, change, {aboveAtom});
-        }
-    }
+    changeShownState(nativeWindow(m_window), above ? StateChange::Add : StateChange::Remove,
+                     atom("_NET_WM_STATE_ABOVE"));
     if (above) {
         raiseNow(true);
     }
@@ -70,14 +62,8 @@ void WindowWishes::setSkipTaskbar() {
     if (!m_window->isVisible()) {
         return;
     }
-    const WindowId window = nativeWindow(m_window);
-    const Atom taskbar = atom("_NET_WM_STATE_SKIP_TASKBAR");
-    const Atom pager = atom("_NET_WM_STATE_SKIP_PAGER");
-    if (isMapped(window)) {
-        requestState(window, StateChange::Add, taskbar, pager);
-    } else {
-        editUnmappedState(window, StateChange::Add, {taskbar, pager});
-    }
+    changeShownState(nativeWindow(m_window), StateChange::Add, atom("_NET_WM_STATE_SKIP_TASKBAR"),
+                     atom("_NET_WM_STATE_SKIP_PAGER"));
     flush();
 }
 
@@ -93,13 +79,17 @@ void WindowWishes::applyBeforeMap() {
         return;
     }
     // Qt writes _NET_WM_STATE from its own flags at map, merged into what it
-    // finds there; so what is added here now survives the map.
+    // finds there; so what is added here now survives the map. One edit for
+    // all wishes: each is a round trip.
+    QList<Atom> states;
     if (m_above) {
-        editUnmappedState(window, StateChange::Add, {atom("_NET_WM_STATE_ABOVE")});
+        states.append(atom("_NET_WM_STATE_ABOVE"));
     }
     if (m_skipTaskbar) {
-        editUnmappedState(window, StateChange::Add,
-                          {atom("_NET_WM_STATE_SKIP_TASKBAR"), atom("_NET_WM_STATE_SKIP_PAGER")});
+        states.append({atom("_NET_WM_STATE_SKIP_TASKBAR"), atom("_NET_WM_STATE_SKIP_PAGER")});
+    }
+    if (!states.isEmpty()) {
+        editUnmappedState(window, StateChange::Add, states);
     }
     if (m_above) {
         // The map itself is sent after this event; raise once it is out, so the

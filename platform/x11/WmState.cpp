@@ -2,13 +2,11 @@
 
 #include <xcb/xcb.h>
 
-#include <QList>
-#include <cstdlib>
 #include <cstring>
 
 namespace x11 {
 
-void editUnmappedState(WindowId window, StateChange change, std::initializer_list<Atom> states) {
+void editUnmappedState(WindowId window, StateChange change, const QList<Atom>& states) {
     xcb_connection_t* c = connection();
     if (c == nullptr || window == 0) {
         return;
@@ -49,16 +47,26 @@ void requestState(WindowId window, StateChange change, Atom first, Atom second) 
                    reinterpret_cast<const char*>(&event));
 }
 
-bool isMapped(WindowId window) {
+void changeShownState(WindowId window, StateChange change, Atom first, Atom second) {
     xcb_connection_t* c = connection();
     if (c == nullptr || window == 0) {
-        return false;
+        return;
     }
-    const auto cookie = xcb_get_window_attributes(c, window);
-    xcb_get_window_attributes_reply_t* reply = xcb_get_window_attributes_reply(c, cookie, nullptr);
-    const bool mapped = reply != nullptr && reply->map_state != XCB_MAP_STATE_UNMAPPED;
-    std::free(reply);
-    return mapped;
+    // A window just shown may still wait for the manager, which then reads the
+    // property and would ignore a request; once it has the window, only a
+    // request counts. Both go out, so neither case costs a round trip, which
+    // is slowest while the server maps the very windows of a hand-over. The
+    // manager rewrites the property whole, so an atom appended twice is gone
+    // at its next change.
+    if (change == StateChange::Add) {
+        const Atom states[] = {first, second};
+        xcb_change_property(c, XCB_PROP_MODE_APPEND, window, atom("_NET_WM_STATE"), XCB_ATOM_ATOM,
+                            32, second != 0 ? 2 : 1, states);
+    } else {
+        editUnmappedState(window, change,
+                          second != 0 ? QList<Atom>{first, second} : QList<Atom>{first});
+    }
+    requestState(window, change, first, second);
 }
 
 }  // namespace x11

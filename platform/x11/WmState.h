@@ -1,21 +1,23 @@
 #pragma once
 
-#include <initializer_list>
+#include <QList>
 
 #include "platform/x11/Connection.h"
 
 // The EWMH _NET_WM_STATE of one client window. Before the window is mapped the
-// state is a property that the window manager reads at map time (Qt merges its
-// own atoms into what it finds there); once mapped only the manager may change
-// it, on request by a client message to the root.
+// state is a property that the window manager reads when it takes the window
+// (Qt merges its own atoms into what it finds there); once the manager has it,
+// only the manager changes it, on request by a client message to the root.
 namespace x11 {
 
 enum class StateChange { Remove = 0, Add = 1 };
 
-// Adds atoms to, or removes them from, the property of an unmapped window.
-void editUnmappedState(WindowId window, StateChange change, std::initializer_list<Atom> states);
-// Asks the window manager to change up to two states of a mapped window.
+// Adds atoms to, or removes them from, the property of a window not yet shown.
+void editUnmappedState(WindowId window, StateChange change, const QList<Atom>& states);
+// Asks the window manager to change up to two states of a window it manages.
 void requestState(WindowId window, StateChange change, Atom first, Atom second = 0);
-bool isMapped(WindowId window);
+// Changes up to two states of a window that has been shown, whether or not
+// the manager has taken it yet: without asking the server which it is.
+void changeShownState(WindowId window, StateChange change, Atom first, Atom second = 0);
 
 }  // namespace x11

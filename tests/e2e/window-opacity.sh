@@ -46,5 +46,26 @@ expect_pixel $((wx + 100)) $((wy + 50)) "0 0 0" 0 "alpha 255 over the white box"
 # Translucent again while shown: what lies behind is still known.
 fx alpha black 122 >/dev/null
 expect_pixel $((wx + 100)) $((wy + 50)) "$dim_white" 2 "alpha 122 again"
+
+# A compositor that starts or stops while the program runs is followed: the
+# next opacity goes to it as the window's property, and back to the dimmed
+# picture once it has gone.
+if [[ ${X_SESSION_COMPOSITOR:-none} == none ]]; then
+    picom --backend xrender --config /dev/null >/dev/null 2>&1 &
+    picom_pid=$!
+    E2E_CHILDREN+=("$picom_pid")
+    compositor_up() { xwininfo -root -children | grep -q '"picom"'; }
+    poll 15 compositor_up || fail "picom did not start"
+    # Qt writes the property at every change; fully opaque is all ones.
+    has_opacity() { xprop -id "$black" _NET_WM_WINDOW_OPACITY | grep -q ' = [0-9]' &&
+        ! xprop -id "$black" _NET_WM_WINDOW_OPACITY | grep -q ' = 4294967295$'; }
+    opacity_to_compositor() { fx alpha black 122 >/dev/null && has_opacity; }
+    poll 5 opacity_to_compositor || fail "a compositor started later got no opacity property"
+    kill "$picom_pid"
+    wait "$picom_pid" 2>/dev/null || true
+    opacity_by_picture() { fx alpha black 121 >/dev/null && ! has_opacity; }
+    poll 5 opacity_by_picture || fail "the opacity property stayed after the compositor had gone"
+    expect_pixel $((wx + 100)) $((wy + 50)) "133 133 133" 3 "alpha 121 dimmed by the program again"
+fi
 fx quit >/dev/null
 echo "PASS window-opacity (compositor: $X_SESSION_COMPOSITOR)"

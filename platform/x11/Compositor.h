@@ -1,0 +1,13 @@
+#pragma once
+
+// Whether a compositing manager runs on the screen. The answer is kept and
+// brought up to date by the server's notices whenever the manager's selection
+// changes hands, so asking costs no round trip: a form turns translucent
+// during a hand-over, just when the server is busiest mapping windows.
+namespace x11 {
+
+// Starts following the selection; the first question starts it otherwise.
+void followCompositor();
+bool compositorRunning();
+
+}  // namespace x11
