@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 WERROR ?= OFF
 CMAKE_FLAGS ?=
 
-.PHONY: build run test timeline deps pictures clip format bench
+.PHONY: build run test deps pictures clip format bench
 
 deps:
 	@tools/install-deps
@@ -16,11 +16,7 @@ run: build
 	$(BUILD_DIR)/onlyagame
 
 test: build
-	ctest --test-dir $(BUILD_DIR) --output-on-failure -LE timeline
-
-# The whole scenario's hand-over times against the 60-ms tolerance.
-timeline: build
-	ctest --test-dir $(BUILD_DIR) --output-on-failure -L timeline
+	ctest --test-dir $(BUILD_DIR) --output-on-failure
 
 bench: build
 	@for b in $(BUILD_DIR)/bench/*; do if [ -f "$$b" ] && [ -x "$$b" ]; then "$$b"; fi; done

@@ -1,6 +1,9 @@
 #include "platform/forms/IconLoader.h"
 
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QPixmapCache>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -232,8 +235,30 @@ QImage readPicture(const QString& path) {
 }
 
 QPixmap loadPicture(const QString& path) {
+    // The program's own pictures never change while it runs: each is decoded
+    // once, ahead of the screen that shows it (warmResourcePictures). A file
+    // on disk is read afresh every time.
+    const bool resource = path.startsWith(QLatin1String(":/"));
+    const QString key = QLatin1String("forms-picture:") + path;
+    QPixmap pixmap;
+    if (resource && QPixmapCache::find(key, &pixmap)) {
+        return pixmap;
+    }
     const QImage image = readPicture(path);
-    return image.isNull() ? QPixmap{} : QPixmap::fromImage(image);
+    if (!image.isNull()) {
+        pixmap = QPixmap::fromImage(image);
+    }
+    if (resource && !pixmap.isNull()) {
+        QPixmapCache::insert(key, pixmap);
+    }
+    return pixmap;
+}
+
+void warmResourcePictures() {
+    QDirIterator pictures(QStringLiteral(":/pictures"), QDir::Files, QDirIterator::Subdirectories);
+    while (pictures.hasNext()) {
+        loadPicture(pictures.next());
+    }
 }
 
 }  // namespace forms

@@ -13,6 +13,9 @@ namespace forms {
 // goes through Qt. Null when the file is missing or unreadable.
 QPixmap loadPicture(const QString& path);
 QImage readPicture(const QString& path);
+// Decodes the program's own pictures, so that no later screen waits for them
+// (nor for the image format plugins they need).
+void warmResourcePictures();
 
 // One image of an icon (or cursor) file as ARGB32: the 16 × 16 one, the
 // deepest if there are several, else the first. Bitmaps of 1, 4, 8, 24 and 32

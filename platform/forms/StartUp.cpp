@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "platform/forms/ClassicLook.h"
+#include "platform/forms/IconLoader.h"
 #include "platform/forms/Runtime.h"
 #include "platform/x11/Compositor.h"
 #include "platform/x11/PlatformChoice.h"
@@ -61,6 +62,7 @@ int runProgram(int argc, char** argv, const std::function<void()>& startUp) {
     x11::followCompositor();
     // Once the first screen is up, the faces of the later screens are loaded.
     QMetaObject::invokeMethod(&application, warmClassicFaces, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(&application, warmResourcePictures, Qt::QueuedConnection);
     return Runtime::instance().run(startUp);
 }
 

@@ -3,9 +3,11 @@
 # the black screen asks for a key, then a key, then a key on the closing page
 # once it listens. Checks the time line of the screens against their nominal
 # hand-over times, the stacking in each phase, the dimmed then black screen,
-# refused closes of the guarded screens, the exit status, and, through
-# strace, that the run writes nothing, connects only to the X server and
-# starts no other program.
+# refused closes of the guarded screens, the exit status, and, with
+# SYSCALLS=traced, through strace that the run writes nothing, connects only
+# to the X server and starts no other program. The traced run is slower
+# wherever the program lists or opens files, so its time line is reported,
+# not held to the tolerance (TIMELINE=report).
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
@@ -43,8 +45,12 @@ E2E_CHILDREN+=("$WATCH_PID")
 poll 10 grep -q ' ready$' "$log" || fail "the window watcher did not start"
 mark() { echo "$1" >&"${WATCH[1]}"; }
 
-strace -f --seccomp-bpf -e trace=%file,%process,connect,bind,listen,accept,accept4,sendto -o "$work/strace.log" \
+if [[ ${SYSCALLS:-untraced} == traced ]]; then
+    strace -f --seccomp-bpf -e trace=%file,%process,connect,bind,listen,accept,accept4,sendto \
+        -o "$work/strace.log" "$ONLYAGAME" >"$work/app.out" 2>&1 &
+else
     "$ONLYAGAME" >"$work/app.out" 2>&1 &
+fi
 app=$!
 E2E_CHILDREN+=("$app")
 
@@ -202,9 +208,10 @@ wait "$app" || status=$?
 sleep 0.1
 
 # --- the time line, from the program's own first window -----------------------
-# TIMELINE=report prints a hand-over outside the tolerance instead of failing:
-# the gate runs that way while the shutdown scene's hand-over is known to be
-# slower than the tolerance; the timeline-labelled run keeps it strict.
+# A hand-over outside the tolerance ends the run with status 3, unless
+# TIMELINE=report, which only prints it; tests/e2e/once-more-if-late.sh
+# then gives a run on a loaded machine one more chance.
+missed=0
 
 t0=$(stamp map "$splash")
 rel() { awk -v a="$1" -v z="$t0" 'BEGIN { printf "%.1f", (a - z) / 1000 }'; }
@@ -215,10 +222,9 @@ check() {
     at=$(rel "$2")
     if awk -v a="$at" -v n="$3" -v t="$tolerance_ms" 'BEGIN { d = a - n; exit !(d <= t && d >= -t) }'; then
         note "$(printf '%-28s %9.1f ms (nominal %6.0f, %+6.1f)' "$1" "$at" "$3" "$(awk -v a="$at" -v n="$3" 'BEGIN{print a - n}')")"
-    elif [[ ${TIMELINE:-strict} == report ]]; then
-        note "LATE: $1 at $at ms, nominal $3 ms ± $tolerance_ms"
     else
-        soft_fail "$1 at $at ms, nominal $3 ms ± $tolerance_ms"
+        note "OUTSIDE THE TOLERANCE: $1 at $at ms, nominal $3 ms ± $tolerance_ms"
+        missed=$((missed + 1))
     fi
 }
 key1=$(rel "$(mark_stamp key1)")
@@ -254,20 +260,27 @@ maps=$(program_events | awk '$2 == "map"' | wc -l)
 
 # --- what the run did to the system -------------------------------------------
 
-trace=$work/strace.log
-writes=$(grep -E '(open|openat|openat2|creat)\(' "$trace" | grep -E 'O_WRONLY|O_RDWR|O_CREAT|O_TRUNC|creat\(' |
-    grep -vE '\("/dev/|, "/dev/' || true)
-[[ -z $writes ]] || fail "the run opened files for writing: $writes"
-changes=$(grep -E '\b(unlink|unlinkat|rename|renameat|renameat2|mkdir|mkdirat|rmdir|link|linkat|symlink|symlinkat|truncate|mknod|mknodat|chmod|fchmodat|chown|fchownat|utimensat)\(' "$trace" || true)
-# A mkdir that finds its folder already there changes nothing (Qt checks the
-# runtime folder that way); every other such call fails the test.
-real_changes=$(grep -vE 'mkdir\(.*= -1 EEXIST' <<<"$changes" || true)
-[[ -z $real_changes ]] || fail "the run changed the file system: $real_changes"
-[[ -z $changes ]] || note "left alone: $(tr '\n' ' ' <<<"$changes")"
-foreign=$(grep -E '\bconnect\(' "$trace" | grep -vE 'sun_path=@?"/tmp/\.X11-unix/X[0-9]+"' || true)
-[[ -z $foreign ]] || fail "the run connected elsewhere than the X server: $foreign"
-execs=$(grep -E '\bexecve(at)?\(' "$trace" | grep -vc 'resumed' || true)
-[[ $execs -eq 1 ]] || fail "the run started other programs: $(grep -E 'execve' "$trace")"
-note "strace: $(wc -l <"$trace") calls traced; no write, no foreign connect, no other program"
+check_system_calls() {
+    trace=$work/strace.log
+    writes=$(grep -E '(open|openat|openat2|creat)\(' "$trace" | grep -E 'O_WRONLY|O_RDWR|O_CREAT|O_TRUNC|creat\(' |
+        grep -vE '\("/dev/|, "/dev/' || true)
+    [[ -z $writes ]] || fail "the run opened files for writing: $writes"
+    changes=$(grep -E '\b(unlink|unlinkat|rename|renameat|renameat2|mkdir|mkdirat|rmdir|link|linkat|symlink|symlinkat|truncate|mknod|mknodat|chmod|fchmodat|chown|fchownat|utimensat)\(' "$trace" || true)
+    # A mkdir that finds its folder already there changes nothing (Qt checks the
+    # runtime folder that way); every other such call fails the test.
+    real_changes=$(grep -vE 'mkdir\(.*= -1 EEXIST' <<<"$changes" || true)
+    [[ -z $real_changes ]] || fail "the run changed the file system: $real_changes"
+    [[ -z $changes ]] || note "left alone: $(tr '\n' ' ' <<<"$changes")"
+    foreign=$(grep -E '\bconnect\(' "$trace" | grep -vE 'sun_path=@?"/tmp/\.X11-unix/X[0-9]+"' || true)
+    [[ -z $foreign ]] || fail "the run connected elsewhere than the X server: $foreign"
+    execs=$(grep -E '\bexecve(at)?\(' "$trace" | grep -vc 'resumed' || true)
+    [[ $execs -eq 1 ]] || fail "the run started other programs: $(grep -E 'execve' "$trace")"
+    note "strace: $(wc -l <"$trace") calls traced; no write, no foreign connect, no other program"
+}
+[[ ${SYSCALLS:-untraced} != traced ]] || check_system_calls
 ((errors == 0)) || fail "$errors checks failed"
+if ((missed > 0)) && [[ ${TIMELINE:-strict} != report ]]; then
+    echo "FAIL: $missed hand-overs outside ±$tolerance_ms ms of their nominal times" >&2
+    exit 3
+fi
 echo "ok"

@@ -385,6 +385,16 @@ TEST_F(Files, OtherFormatsGoThroughQtByTheirContent) {
               (std::vector<QRgb>{R, B}));
 }
 
+TEST_F(Files, AFileChangedOnDiskIsReadAfresh) {
+    QImage picture(1, 1, QImage::Format_ARGB32);
+    picture.setPixel(0, 0, R);
+    const QString path = write("changing.png", pngOf(picture));
+    EXPECT_EQ(pixelsOf(forms::loadPicture(path).toImage()), (std::vector<QRgb>{R}));
+    picture.setPixel(0, 0, B);
+    write("changing.png", pngOf(picture));
+    EXPECT_EQ(pixelsOf(forms::loadPicture(path).toImage()), (std::vector<QRgb>{B}));
+}
+
 TEST_F(Files, AMissingFileGivesNoPicture) {
     EXPECT_TRUE(forms::loadPicture(m_folder.filePath("absent.ico")).isNull());
 }
