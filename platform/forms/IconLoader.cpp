@@ -255,7 +255,11 @@ QPixmap loadPicture(const QString& path) {
 }
 
 void warmResourcePictures() {
-    QDirIterator pictures(QStringLiteral(":/pictures"), QDir::Files, QDirIterator::Subdirectories);
+    // The formats a form can show; other files there (the program's desktop
+    // icons) are not the forms' business.
+    const QStringList formFormats{"*.ico", "*.cur", "*.gif", "*.bmp", "*.jpg"};
+    QDirIterator pictures(QStringLiteral(":/pictures"), formFormats, QDir::Files,
+                          QDirIterator::Subdirectories);
     while (pictures.hasNext()) {
         loadPicture(pictures.next());
     }
