@@ -53,6 +53,10 @@ int runProgram(int argc, char** argv, const std::function<void()>& startUp) {
         std::fprintf(stderr, "%s\n", failure.toLocal8Bit().constData());
         return 1;
     }
+    // A picture box has a window of its own, for the animation it may play;
+    // its sibling controls need none, and each one more is a native window to
+    // create and map while a form loads.
+    QApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
     QApplication application(argc, argv);
     QApplication::setApplicationName("onlyagame");
     // Forms end the program, not the last window closing.
