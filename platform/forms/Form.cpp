@@ -42,7 +42,7 @@ Form::~Form() {
     // is where they let go of their windows.
     if (m_window) {
         m_window->detach();
-        m_window->hide();
+        WindowServices::instance().hideNow(m_window);
         m_window->deleteLater();
     }
 }
@@ -267,7 +267,7 @@ void Form::setVisible(const bool& v) {
         Show();
     } else {
         ensureLoaded();
-        m_window->hide();
+        WindowServices::instance().hideNow(m_window);
     }
 }
 

@@ -48,4 +48,9 @@ void WindowServices::keepTopmostAboveFullScreen() {
     }
 }
 
+void WindowServices::hideNow(QWidget* window) {
+    window->hide();
+    x11::flush();
+}
+
 }  // namespace forms

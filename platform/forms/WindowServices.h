@@ -20,6 +20,10 @@ public:
     // (window managers lift such a window over kept-above ones): they are
     // made transients of it. Called whenever a form is shown or focused.
     void keepTopmostAboveFullScreen();
+    // Hides the window at once: Qt leaves the request in its buffer until its
+    // loop next waits, which after a hand-over is after the first paint of
+    // every window just shown.
+    void hideNow(QWidget* window);
 };
 
 }  // namespace forms
