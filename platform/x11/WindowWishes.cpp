@@ -78,9 +78,11 @@ void WindowWishes::applyBeforeMap() {
     if (window == 0) {
         return;
     }
-    // Qt writes _NET_WM_STATE from its own flags at map, merged into what it
-    // finds there; so what is added here now survives the map. One edit for
-    // all wishes: each is a round trip.
+    // Qt writes _NET_WM_STATE from its own flags right after this event,
+    // merged into what it finds there; so what is written here now survives
+    // the map. Whatever else the property held is Qt's to write again, or a
+    // leftover of the window's last time on screen: it is replaced, not read,
+    // as each read is a round trip while a hand-over keeps the server busy.
     QList<Atom> states;
     if (m_above) {
         states.append(atom("_NET_WM_STATE_ABOVE"));
@@ -89,7 +91,7 @@ void WindowWishes::applyBeforeMap() {
         states.append({atom("_NET_WM_STATE_SKIP_TASKBAR"), atom("_NET_WM_STATE_SKIP_PAGER")});
     }
     if (!states.isEmpty()) {
-        editUnmappedState(window, StateChange::Add, states);
+        replaceUnmappedState(window, states);
     }
     if (m_above) {
         // The map itself is sent after this event; raise once it is out, so the

@@ -28,6 +28,15 @@ void editUnmappedState(WindowId window, StateChange change, const QList<Atom>& s
                         static_cast<std::uint32_t>(atoms.size()), atoms.constData());
 }
 
+void replaceUnmappedState(WindowId window, const QList<Atom>& states) {
+    xcb_connection_t* c = connection();
+    if (c == nullptr || window == 0) {
+        return;
+    }
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 32,
+                        static_cast<std::uint32_t>(states.size()), states.constData());
+}
+
 void requestState(WindowId window, StateChange change, Atom first, Atom second) {
     xcb_connection_t* c = connection();
     if (c == nullptr || window == 0) {

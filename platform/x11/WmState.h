@@ -14,6 +14,9 @@ enum class StateChange { Remove = 0, Add = 1 };
 
 // Adds atoms to, or removes them from, the property of a window not yet shown.
 void editUnmappedState(WindowId window, StateChange change, const QList<Atom>& states);
+// Makes the property of a window about to be shown hold exactly these atoms,
+// without reading it first.
+void replaceUnmappedState(WindowId window, const QList<Atom>& states);
 // Asks the window manager to change up to two states of a window it manages.
 void requestState(WindowId window, StateChange change, Atom first, Atom second = 0);
 // Changes up to two states of a window that has been shown, whether or not
