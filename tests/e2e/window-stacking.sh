@@ -56,6 +56,26 @@ if [[ $X_SESSION_WM != none ]]; then
 fi
 note "after showing the hidden topmost window: $(stacking | xargs)"
 
+# Made topmost in the very step that shows it, as the shutdown scene's last
+# step does: the manager has not taken the window yet, and must still keep it
+# above, in front of the others.
+eager=$(fx hidden eager 400 100 200 150 '#00FFFF')
+fx show-topmost eager >/dev/null
+poll 10 is_viewable "$eager" || fail "eager did not map"
+poll 10 on_top_of "$eager" "$hidden" "$first" "$second" "$normal" ||
+    fail "the window made topmost as it was shown is not in front: $(stacking | xargs)"
+if [[ $X_SESSION_WM != none ]]; then
+    poll 10 has_net_state "$eager" _NET_WM_STATE_ABOVE || fail "eager has no ABOVE state"
+    fx window later 420 120 200 150 '#FF8000' >/dev/null
+    later=$(fx xid later)
+    poll 10 is_viewable "$later" || fail "later did not map"
+    fx front normal >/dev/null
+    fx front later >/dev/null
+    # The raises are asynchronous: once the last one is done, look.
+    poll 10 on_top_of "$later" "$normal" || fail "later not raised: $(stacking | xargs)"
+    on_top_of "$eager" "$later" || fail "a later normal window rose above eager: $(stacking | xargs)"
+fi
+
 if [[ $X_SESSION_WM != none ]]; then
     # Off the taskbar, asked before the first show and once shown; the state
     # must survive Qt's own rewrite of it at map time.
