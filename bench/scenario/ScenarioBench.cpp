@@ -45,6 +45,7 @@ std::string loadAverage() {
 struct Minimal {
     double startUpMs{0};
     long peakRssKb{0};
+    double cpuSeconds{0};
 };
 
 Minimal runMinimal(WindowTimeline& timeline) {
@@ -58,7 +59,7 @@ Minimal runMinimal(WindowTimeline& timeline) {
     return {
         static_cast<double>(timeline.find("map", "Minimal label", pid)->at - label.startedAt()) /
             1000,
-        label.usage().peakRssKb};
+        label.usage().peakRssKb, label.usage().cpuSeconds};
 }
 
 // Marked once xdotool has returned: the server has the key by then.
@@ -173,6 +174,9 @@ int runBench() {
         "  exit status %d; run %.2f s; CPU %.3f s, busy count %.3f s, without it %.3f s = %.3f %% "
         "of a core (goal <= 0.3 %%)\n",
         usage.status, wall, usage.cpuSeconds, busy, cpu, 100 * cpu / wall);
+    // What Qt alone costs to start and show one label, as a floor for the above.
+    std::printf("  CPU of the minimal Qt label (start, show, 0.5 s, quit): %.3f s\n",
+                minimal.cpuSeconds);
     const double startUp = static_cast<double>(splash - app.startedAt()) / 1000;
     std::printf(
         "  exec to splash on screen: %.1f ms; minimal Qt label: %.1f ms; ratio %.2f (goal <= "
