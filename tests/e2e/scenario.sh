@@ -69,18 +69,39 @@ window_of() {
 # stamp EVENT ID: the microsecond stamp of that window's first such event.
 stamp() { awk -v e="$1" -v id="$2" '$2 == e && $3 == id { print $1; exit }' "$log"; }
 mark_stamp() { awk -v m="$1" '$2 == "mark" && $3 == m { print $1; exit }' "$log"; }
+
+# The waits run through the timed hand-overs, so they read the log and pause
+# with shell builtins only: a program started every few milliseconds would
+# compete with the one under test for the CPU.
+mkfifo "$work/pause"
+exec {pause_fd}<>"$work/pause"
+pause() { read -r -t "$1" -u "$pause_fd" _ || true; }
+# seen EVENT ID-or-TITLE [N]: prints the window of the program's Nth such event
+# (by title for map, by window id for unmap) in the log so far.
+seen() {
+    local lines line at kind id pid title k=0
+    mapfile -t lines <"$log"
+    for line in "${lines[@]}"; do
+        read -r at kind id pid title <<<"$line"
+        [[ $kind == "$1" && $pid == "$app_pid" ]] || continue
+        if [[ $kind == map && $title == "$2" || $kind == unmap && $id == "$2" ]] && ((++k == ${3:-1})); then
+            echo "$id"
+            return 0
+        fi
+    done
+    return 1
+}
 await_window() {
-    local id
     for ((i = 0; i < ${3:-15} * 50; i++)); do
-        id=$(window_of "$1" "${2:-1}") && { echo "$id"; return 0; }
-        sleep 0.02
+        seen map "$1" "${2:-1}" && return 0
+        pause 0.02
     done
     fail "no window \"$1\" (#${2:-1}) mapped in time"
 }
 await_unmap() {
     for ((i = 0; i < ${2:-15} * 50; i++)); do
-        [[ -n $(stamp unmap "$1") ]] && return 0
-        sleep 0.02
+        seen unmap "$1" >/dev/null && return 0
+        pause 0.02
     done
     fail "window $1 did not unmap in time"
 }
@@ -169,7 +190,14 @@ red_in_row() {
         convert "$work/now.png" -fill black +opaque '#FF0000' -format '%@' info: |
         awk -F'[x+]' -v top="$frame_top" '$1 > 50 && $4 >= top + 55 && $4 <= top + 80 { ok = 1 } END { exit !ok }'
 }
-poll 25 red_in_row || fail "\"Press any key to continue...\" never showed"
+# A screenshot is costly for the server; twice a second catches the blinking
+# prompt soon enough.
+prompt_seen=0
+for ((i = 0; i < 50; i++)); do
+    red_in_row && { prompt_seen=1; break; }
+    pause 0.5
+done
+((prompt_seen)) || fail "\"Press any key to continue...\" never showed"
 cp "$work/now.png" "$shots/message-$variant.png"
 read -r gw gh gx gy < <(convert "$work/now.png" -fill black +opaque '#00FF00' -format '%@\n' info: | tr 'x+' '  ')
 ((gw >= 480 && gh <= 49 && gy >= frame_top - 2 && gy + gh <= frame_top + 51)) ||
