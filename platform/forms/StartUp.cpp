@@ -11,6 +11,7 @@
 #include "platform/forms/IconLoader.h"
 #include "platform/forms/Runtime.h"
 #include "platform/x11/Compositor.h"
+#include "platform/x11/DesktopSnapshot.h"
 #include "platform/x11/PlatformChoice.h"
 
 namespace forms {
@@ -64,6 +65,7 @@ int runProgram(int argc, char** argv, const std::function<void()>& startUp) {
     applyClassicLook();
     // Known from the start, so that no later hand-over has to ask.
     x11::followCompositor();
+    x11::requestDesktopSnapshot();
     // Once the first screen is up, the faces of the later screens are loaded.
     QMetaObject::invokeMethod(&application, warmClassicFaces, Qt::QueuedConnection);
     QMetaObject::invokeMethod(&application, warmResourcePictures, Qt::QueuedConnection);

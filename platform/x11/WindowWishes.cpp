@@ -1,14 +1,17 @@
 #include "platform/x11/WindowWishes.h"
 
+#include <QApplication>
 #include <QChildEvent>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
 
 #include "platform/x11/Compositor.h"
 #include "platform/x11/Connection.h"
+#include "platform/x11/DesktopSnapshot.h"
 #include "platform/x11/Stacking.h"
 #include "platform/x11/WmState.h"
 
@@ -150,6 +153,25 @@ void WindowWishes::grabBackdrop() {
     // translucent while hidden is often maximised only after it is mapped.
     m_backdrop = screen->grabWindow(0);
     m_backdropOrigin = screen->geometry().topLeft();
+    uncoverOwnWindows();
+}
+
+void WindowWishes::uncoverOwnWindows() {
+    // The program's other windows are in the picture, yet they close or stay
+    // above this one (kept above): where they stand, the picture taken before
+    // the program showed anything shows what lies beneath them.
+    const QImage before = desktopSnapshot();
+    if (before.isNull() || m_backdrop.isNull()) {
+        return;
+    }
+    QPainter painter(&m_backdrop);
+    for (const QWidget* other : QApplication::topLevelWidgets()) {
+        if (other == m_window || !other->isVisible()) {
+            continue;
+        }
+        const QRect area = other->frameGeometry();
+        painter.drawImage(area.translated(-m_backdropOrigin), before, area);
+    }
 }
 
 void WindowWishes::dropOverlay() {

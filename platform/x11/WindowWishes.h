@@ -38,6 +38,7 @@ private:
     void raiseNow(bool activate);
     void applyAlpha(bool showing);
     void grabBackdrop();
+    void uncoverOwnWindows();
     void dropOverlay();
 
     QWidget* m_window;

@@ -129,6 +129,14 @@ is_viewable "$splash" && fail "the splash is still shown over the question"
 
 view=$(await_window 'C:\etc')
 deleting=$(await_window "Deleting...")
+# spot_in ID DY: the middle of the window across, DY pixels below its top.
+spot_in() {
+    xwininfo -id "$1" | awk -v dy="$2" '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF}
+        /Width:/{w=$NF} END{print int(x + w / 2), y + dy}'
+}
+# Points that the shutdown dialog will not cover.
+deleting_spot=$(spot_in "$deleting" 40)
+view_spot=$(spot_in "$view" 20)
 on_top_of "$deleting" "$view" "$background" || fail "Deleting... is not above the folder view: $(stacking | tr '\n' ' ')"
 guarded_closes "$deleting" deleting
 guarded_closes "$view" view
@@ -145,6 +153,14 @@ read -r bx by bw bh < <(xwininfo -id "$black" | awk '/Absolute upper-left X/{x=$
 spot_x=30 spot_y=$((screen_h - 30))
 dim=$(printf '%d %d %d' $(((bg_r * 133 + 127) / 255)) $(((bg_g * 133 + 127) / 255)) $(((bg_b * 133 + 127) / 255)))
 expect_pixel "$spot_x" "$spot_y" "$dim" 2 "the screen dimmed by the translucent black"
+# Where the deleting dialog and the folder view stood: once they are gone,
+# the desktop shows dimmed there too, not a picture of them.
+await_unmap "$deleting" 5
+await_unmap "$view" 5
+for spot in "$deleting_spot" "$view_spot"; do
+    read -r x y <<<"$spot"
+    expect_pixel "$x" "$y" "$dim" 2 "the dimmed desktop where a closed window stood"
+done
 import -window root "$shots/shutdown-$variant.png"
 guarded_closes "$shutdown" shutdown
 
