@@ -19,16 +19,28 @@ fail() {
 
 note() { echo "# $*"; }
 
-# poll SECONDS COMMAND...: runs COMMAND every 50 ms until it succeeds.
-poll() {
-    local seconds=$1 i
-    shift
-    for ((i = 0; i < seconds * 20; i++)); do
+# pause SECONDS: waits without starting a program (a read with a time-out on
+# a pipe nobody writes), so a wait costs the machine nothing while the program
+# under test hands over between screens.
+e2e_pause_pipe=$(mktemp -u)
+mkfifo "$e2e_pause_pipe"
+exec {E2E_PAUSE_FD}<>"$e2e_pause_pipe"
+rm -f "$e2e_pause_pipe"
+pause() { read -r -t "$1" -u "$E2E_PAUSE_FD" _ || true; }
+
+# poll_every MS SECONDS COMMAND...: runs COMMAND every MS milliseconds until it
+# succeeds, for at most SECONDS.
+poll_every() {
+    local ms=$1 seconds=$2 i
+    shift 2
+    for ((i = 0; i < seconds * 1000 / ms; i++)); do
         "$@" >/dev/null 2>&1 && return 0
-        sleep 0.05
+        pause "$(printf '%d.%03d' $((ms / 1000)) $((ms % 1000)))"
     done
     return 1
 }
+# poll SECONDS COMMAND...: the same every 50 ms.
+poll() { poll_every 50 "$@"; }
 
 # Window ids in one spelling, whatever the tool printed.
 normal_id() { printf '0x%x\n' "$(($1))"; }
@@ -156,7 +168,14 @@ expect_pixel() {
     note "$5: pixel at $1,$2 = ($(pixel "$1" "$2"))"
 }
 
+# window_geometry ID: "X Y W H" of the window on the screen.
+window_geometry() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF}
+        /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}'
+}
 # window_origin ID: "X Y" of the window's top-left pixel on the screen.
 window_origin() {
-    xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} END{print x, y}'
+    local x y
+    read -r x y _ < <(window_geometry "$1")
+    echo "$x $y"
 }

@@ -60,22 +60,13 @@ E2E_CHILDREN+=("$app")
 program_events() {
     awk -v pid="$app_pid" '$4 == pid { t = $0; for (i = 0; i < 4; i++) sub(/^[^ ]+ /, "", t); print $1, $2, $3, t }' "$log"
 }
-# window_of TITLE [N]: the id of the Nth window (1 = first) that mapped with TITLE.
-window_of() {
-    program_events | awk -v want="$1" -v n="${2:-1}" '
-        $2 == "map" { t = $0; for (i = 0; i < 3; i++) sub(/^[^ ]+ /, "", t); if (t == want && ++k == n) { print $3; exit 0 } }
-        END { exit k < n }'
-}
 # stamp EVENT ID: the microsecond stamp of that window's first such event.
 stamp() { awk -v e="$1" -v id="$2" '$2 == e && $3 == id { print $1; exit }' "$log"; }
 mark_stamp() { awk -v m="$1" '$2 == "mark" && $3 == m { print $1; exit }' "$log"; }
 
 # The waits run through the timed hand-overs, so they read the log and pause
-# with shell builtins only: a program started every few milliseconds would
-# compete with the one under test for the CPU.
-mkfifo "$work/pause"
-exec {pause_fd}<>"$work/pause"
-pause() { read -r -t "$1" -u "$pause_fd" _ || true; }
+# with shell builtins only (pause is lib.sh's): a program started every few
+# milliseconds would compete with the one under test for the CPU.
 # seen EVENT ID-or-TITLE [N]: prints the window of the program's Nth such event
 # (by title for map, by window id for unmap) in the log so far.
 seen() {
@@ -110,7 +101,7 @@ await_unmap() {
 
 poll 15 grep -q ' map .* Please Wait..$' "$log" || fail "the splash never appeared"
 app_pid=$(awk '$2 == "map" && / Please Wait..$/ { print $4; exit }' "$log")
-splash=$(window_of "Please Wait..")
+splash=$(seen map "Please Wait..")
 on_top_of "$splash" "$background" || fail "the splash is not on top: $(stacking | tr '\n' ' ')"
 guarded_closes() {
     mark "close-$2"
@@ -131,8 +122,9 @@ view=$(await_window 'C:\etc')
 deleting=$(await_window "Deleting...")
 # spot_in ID DY: the middle of the window across, DY pixels below its top.
 spot_in() {
-    xwininfo -id "$1" | awk -v dy="$2" '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF}
-        /Width:/{w=$NF} END{print int(x + w / 2), y + dy}'
+    local x y w
+    read -r x y w _ < <(window_geometry "$1")
+    echo "$((x + w / 2)) $((y + $2))"
 }
 # Points that the shutdown dialog will not cover.
 deleting_spot=$(spot_in "$deleting" 40)
@@ -147,7 +139,7 @@ shutdown=$(await_window "Shut Down Windows")
 black=$(await_window "Form1" 1)
 poll 5 on_top_of "$shutdown" "$black" "$background" ||
     fail "Shut Down Windows is not above the black screen: $(stacking | tr '\n' ' ')"
-read -r bx by bw bh < <(xwininfo -id "$black" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}')
+read -r bx by bw bh < <(window_geometry "$black")
 [[ "$bx $by $bw $bh" == "0 0 $screen_w $screen_h" ]] || fail "the black screen covers $bw x $bh at $bx,$by"
 # Where no dialog stands: a corner of the screen.
 spot_x=30 spot_y=$((screen_h - 30))
@@ -208,12 +200,7 @@ red_in_row() {
 }
 # A screenshot is costly for the server; twice a second catches the blinking
 # prompt soon enough.
-prompt_seen=0
-for ((i = 0; i < 50; i++)); do
-    red_in_row && { prompt_seen=1; break; }
-    pause 0.5
-done
-((prompt_seen)) || fail "\"Press any key to continue...\" never showed"
+poll_every 500 25 red_in_row || fail "\"Press any key to continue...\" never showed"
 cp "$work/now.png" "$shots/message-$variant.png"
 read -r gw gh gx gy < <(convert "$work/now.png" -fill black +opaque '#00FF00' -format '%@\n' info: | tr 'x+' '  ')
 ((gw >= 480 && gh <= 49 && gy >= frame_top - 2 && gy + gh <= frame_top + 51)) ||
