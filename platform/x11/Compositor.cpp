@@ -8,6 +8,7 @@
 #include <QObject>
 #include <cstdlib>
 
+#include "platform/x11/ApplicationChild.h"
 #include "platform/x11/Connection.h"
 
 namespace x11 {
@@ -17,8 +18,6 @@ namespace {
 constexpr auto kSelection = "_NET_WM_CM_S0";
 constexpr auto kObjectName = "x11CompositorWatch";
 
-// Lives as a child of the application, so it ends with the connection it
-// listens on.
 class CompositorWatch : public QObject, public QAbstractNativeEventFilter {
 public:
     explicit CompositorWatch(QCoreApplication* application) : QObject(application) {
@@ -71,15 +70,13 @@ private:
 };
 
 CompositorWatch* watch() {
-    QCoreApplication* application = QCoreApplication::instance();
-    if (application == nullptr || !available()) {
+    if (!available()) {
         return nullptr;
     }
-    if (auto* known = application->findChild<CompositorWatch*>(QLatin1String(kObjectName),
-                                                               Qt::FindDirectChildrenOnly)) {
+    if (auto* known = applicationChild<CompositorWatch>(kObjectName)) {
         return known;
     }
-    return new CompositorWatch(application);
+    return new CompositorWatch(QCoreApplication::instance());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "platform/x11/ApplicationChild.h"
 #include "platform/x11/Compositor.h"
 #include "platform/x11/Connection.h"
 
@@ -16,7 +17,6 @@ namespace {
 
 constexpr auto kObjectName = "x11DesktopSnapshot";
 
-// Lives as a child of the application, so the picture goes with it.
 class Snapshot : public QObject {
 public:
     Snapshot(QCoreApplication* application, xcb_get_image_cookie_t cookie, int width, int height)
@@ -55,18 +55,11 @@ private:
     QImage m_image;
 };
 
-Snapshot* find() {
-    QCoreApplication* application = QCoreApplication::instance();
-    return application != nullptr ? application->findChild<Snapshot*>(QLatin1String(kObjectName),
-                                                                      Qt::FindDirectChildrenOnly)
-                                  : nullptr;
-}
-
 }  // namespace
 
 void requestDesktopSnapshot() {
     xcb_connection_t* c = connection();
-    if (c == nullptr || compositorRunning() || find() != nullptr) {
+    if (c == nullptr || compositorRunning() || applicationChild<Snapshot>(kObjectName) != nullptr) {
         return;
     }
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
@@ -83,7 +76,7 @@ void requestDesktopSnapshot() {
 }
 
 QImage desktopSnapshot() {
-    Snapshot* snapshot = find();
+    Snapshot* snapshot = applicationChild<Snapshot>(kObjectName);
     return snapshot != nullptr ? snapshot->image() : QImage{};
 }
 
