@@ -111,5 +111,10 @@ void frmBlack::Text1_KeyPress(int& KeyAscii) {
 
 void frmBlack::Form_Unload(int& Cancel) {
     (void)Cancel;
+    // Closed while the shutdown dialog is still up, the screen takes the
+    // dialog with it: left alone, the dialog's timeout would write its signal
+    // into this form and so load it again, hidden, polling for ever.
+    frmShutDown->auth = true;
+    Unload(frmShutDown);
     frmAbt->Show();
 }

@@ -11,7 +11,7 @@
 #include "platform/forms/FormWindow.h"
 #include "platform/x11/Stacking.h"
 #include "platform/x11/Translucency.h"
-#include "tests/support/RuntimeTest.h"
+#include "tests/scenario/ScenarioTest.h"
 
 namespace scenario {
 
@@ -22,7 +22,7 @@ inline QWindow* keyTarget(forms::Form& form) {
 }
 
 // The failure screens as the deletion hands over to them.
-class FailureScene : public testing_support::RuntimeTest {
+class FailureScene : public ScenarioTest {
 protected:
     void bringUpShutDownScene() {
         runtime().dispatch([] { Terminate::ShowShutDownScene(); });
