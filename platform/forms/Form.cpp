@@ -93,7 +93,7 @@ void Form::load() {
     m_window = new FormWindow(*this);
     m_window->setCaption(m_caption);
     const QRect client = Twips::toPixels(0, 0, m_design.ClientWidth, m_design.ClientHeight);
-    m_window->resize(m_window->outerSizeFor(client.size()));
+    m_window->setProgramSize(m_window->outerSizeFor(client.size()));
     if (m_design.MousePointer == Pointer::Custom && !m_design.MouseIcon.isEmpty()) {
         m_window->setCursor(QCursor(loadPicture(m_design.MouseIcon), 0, 0));
     }
@@ -138,7 +138,7 @@ void Form::placeAtFirstShow() {
     if (m_design.State == WindowState::Maximized) {
         // Covering the screen by geometry, not by the full-screen state, keeps
         // always-on-top windows above it.
-        m_window->setGeometry(screen);
+        m_window->setProgramGeometry(screen);
     } else if (m_design.StartUpPosition == StartUp::CenterScreen) {
         const QSize outer = m_window->size();
         m_window->move(screen.x() + (screen.width() - outer.width()) / 2,
@@ -310,7 +310,7 @@ float Form::width() const {
 
 void Form::setWidth(const float& v) {
     ensureLoaded();
-    m_window->resize(Twips::toPixelsX(v), m_window->height());
+    m_window->setProgramSize({Twips::toPixelsX(v), m_window->height()});
 }
 
 float Form::height() const {
@@ -320,7 +320,7 @@ float Form::height() const {
 
 void Form::setHeight(const float& v) {
     ensureLoaded();
-    m_window->resize(m_window->width(), Twips::toPixelsY(v));
+    m_window->setProgramSize({m_window->width(), Twips::toPixelsY(v)});
 }
 
 void Unload(Form& form) {

@@ -12,6 +12,7 @@
 #include "platform/forms/ClassicPaint.h"
 #include "platform/forms/IconLoader.h"
 #include "platform/forms/Runtime.h"
+#include "platform/forms/WindowServices.h"
 #include "platform/forms/controls/CommandButton.h"
 
 namespace forms {
@@ -35,7 +36,9 @@ QFont captionFont(bool tool) {
 FormWindow::FormWindow(Form& form)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
       m_form(&form),
-      m_border(form.design().BorderStyle) {
+      m_border(form.design().BorderStyle),
+      m_mayStayIconified(form.design().MinButton && form.design().ShowInTaskbar &&
+                         form.design().BorderStyle != Border::None) {
     setAttribute(Qt::WA_DeleteOnClose, false);
     m_client = new QWidget(this);
     m_client->setObjectName("client");
@@ -100,10 +103,49 @@ void FormWindow::setCaption(const QString& caption) {
     update(captionRect());
 }
 
+void FormWindow::setProgramSize(QSize size) {
+    m_programSize = size;
+    m_forcedResizes = 0;
+    if (hasFixedSize()) {
+        setFixedSize(size);
+    } else {
+        resize(size);
+    }
+}
+
+void FormWindow::setProgramGeometry(const QRect& geometry) {
+    setProgramSize(geometry.size());
+    move(geometry.topLeft());
+}
+
 void FormWindow::resizeEvent(QResizeEvent*) {
     const QPoint offset = clientOffset();
     m_client->setGeometry(offset.x(), offset.y(), width() - 2 * frameWidth(),
                           height() - offset.y() - frameWidth());
+    if (!hasFixedSize() || !m_programSize.isValid() || size() == m_programSize) {
+        m_forcedResizes = 0;
+        return;
+    }
+    // Window managers honour the size hints; a resize that gets here anyway
+    // was forced on the window (without a manager, or by one that insists).
+    // Undo it, but give up after a few rounds rather than fight a manager.
+    if (++m_forcedResizes <= 3) {
+        QMetaObject::invokeMethod(this, &FormWindow::restoreProgramSize, Qt::QueuedConnection);
+    }
+}
+
+void FormWindow::restoreProgramSize() {
+    if (m_programSize.isValid() && size() != m_programSize) {
+        resize(m_programSize);
+    }
+}
+
+void FormWindow::comeBackFromIcon() {
+    if (!isVisible() || !isMinimized()) {
+        return;
+    }
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    WindowServices::instance().bringToFront(this);
 }
 
 void FormWindow::paintEvent(QPaintEvent*) {
@@ -166,6 +208,11 @@ void FormWindow::paintCloseBox(QPainter& painter, const QRect& box) {
 void FormWindow::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange) {
         update(captionRect());
+    }
+    // Without a taskbar button or a minimise button nothing could bring the
+    // window back, and the keys that end the show would never reach it.
+    if (event->type() == QEvent::WindowStateChange && isMinimized() && !m_mayStayIconified) {
+        QMetaObject::invokeMethod(this, &FormWindow::comeBackFromIcon, Qt::QueuedConnection);
     }
     QWidget::changeEvent(event);
 }

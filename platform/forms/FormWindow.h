@@ -24,6 +24,11 @@ public:
     void setCaption(const QString& caption);
     // Outer size for a client area of the given pixels.
     QSize outerSizeFor(QSize client) const;
+    // Sizes and places the window as the program asks. A window without a
+    // sizing border keeps that size: its size hints forbid any other, and a
+    // size forced on it without a window manager is undone.
+    void setProgramSize(QSize size);
+    void setProgramGeometry(const QRect& geometry);
     QPoint clientOffset() const;
 
     QRect closeBoxRect() const;
@@ -51,11 +56,19 @@ private:
     void paintCloseBox(QPainter& painter, const QRect& box);
     bool forwardToSoleControl(QKeyEvent* event, bool focus);
     Border border() const { return m_border; }
+    bool hasFixedSize() const { return m_border != Border::Sizable; }
+    void restoreProgramSize();
+    void comeBackFromIcon();
 
     Form* m_form;  // null once the form has let go of its window
     QWidget* m_client;
     QString m_caption;
     Border m_border;
+    // Only a window with both a minimise button and a taskbar button can be
+    // brought back by the user once the window manager has iconified it.
+    bool m_mayStayIconified;
+    QSize m_programSize;
+    int m_forcedResizes{0};
     QPixmap m_icon;
     bool m_closePressed{false};
     bool m_closeDown{false};
