@@ -9,20 +9,17 @@
 
 #include "platform/forms/ClassicLook.h"
 #include "platform/forms/IconLoader.h"
+#include "platform/forms/QuietEnvironment.h"
 #include "platform/forms/Runtime.h"
 #include "platform/x11/Compositor.h"
+#include "platform/x11/ConnectionLoss.h"
 #include "platform/x11/DesktopSnapshot.h"
 #include "platform/x11/PlatformChoice.h"
 
 namespace forms {
 
 QString prepareStartUp() {
-    // Without a session bus, the accessibility bridge would start a bus daemon.
-    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) {
-        qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
-    }
-    // The program keeps no session state, and an unreachable manager stalls start-up.
-    qunsetenv("SESSION_MANAGER");
+    quietEnvironment();
     // The plain poll() event loop wakes for a timer at half the cost of the
     // GLib one, and the program polls labels on short timers for seconds.
     if (!qEnvironmentVariableIsSet("QT_NO_GLIB")) {
@@ -59,6 +56,7 @@ int runProgram(int argc, char** argv, const std::function<void()>& startUp) {
     // create and map while a form loads.
     QApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
     QApplication application(argc, argv);
+    x11::endCleanlyWhenTheServerGoes();
     QApplication::setApplicationName("onlyagame");
     // Forms end the program, not the last window closing.
     QApplication::setQuitOnLastWindowClosed(false);
