@@ -1,0 +1,71 @@
+#include "platform/forms/QuietEnvironment.h"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QtGlobal>
+
+namespace forms {
+
+namespace {
+
+// Where the user's runtime folder lives while the user has a session (a
+// program started through su, sudo or ssh inherits no XDG_RUNTIME_DIR), else
+// the home folder, which is private on a Debian system of today.
+QStringList runtimeFolderCandidates() {
+    QStringList candidates{QString("/run/user/%1").arg(geteuid())};
+    if (const QString home = qEnvironmentVariable("HOME"); !home.isEmpty()) {
+        candidates << home;
+    }
+    return candidates;
+}
+
+// The home folder from the user database: asked only when all else failed,
+// since the lookup may ask a name service.
+std::optional<QString> homeFromUserDatabase() {
+    const passwd* entry = getpwuid(geteuid());
+    if (entry == nullptr || entry->pw_dir == nullptr) {
+        return std::nullopt;
+    }
+    return QFile::decodeName(entry->pw_dir);
+}
+
+}  // namespace
+
+std::optional<QString> privateFolderAmong(const QStringList& candidates) {
+    for (const QString& folder : candidates) {
+        struct stat facts {};
+        if (lstat(QFile::encodeName(folder).constData(), &facts) == 0 && S_ISDIR(facts.st_mode) &&
+            facts.st_uid == geteuid() && (facts.st_mode & 07777) == 0700) {
+            return folder;
+        }
+    }
+    return std::nullopt;
+}
+
+void quietEnvironment() {
+    // Without a session bus, the accessibility bridge would start a bus daemon.
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) {
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+    }
+    // The program keeps no session state, and an unreachable manager stalls start-up.
+    qunsetenv("SESSION_MANAGER");
+    // Qt only looks in the runtime folder (for a sandbox's marker file) but
+    // makes one in /tmp when it has none; an existing private folder answers
+    // that look as well, and nothing is created.
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        auto folder = privateFolderAmong(runtimeFolderCandidates());
+        if (!folder) {
+            if (const auto home = homeFromUserDatabase()) {
+                folder = privateFolderAmong({*home});
+            }
+        }
+        if (folder) {
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(*folder));
+        }
+    }
+}
+
+}  // namespace forms
