@@ -179,3 +179,116 @@ window_origin() {
     read -r x y _ < <(window_geometry "$1")
     echo "$x $y"
 }
+
+# --- the program's windows, as tests/e2e/watch sees them ----------------------
+
+# watch_start LOG: starts the window watcher (X11_WINDOW_WATCH), which stamps
+# map, unmap and destroy events into LOG; a line given to mark comes back as
+# a mark on the same clock. The helpers below read WATCH_LOG and follow the
+# windows whose _NET_WM_PID is PROGRAM_PID.
+watch_start() {
+    WATCH_LOG=$1
+    coproc WATCH { exec "${X11_WINDOW_WATCH:?X11_WINDOW_WATCH names the watcher}" >"$WATCH_LOG" 2>&1; }
+    E2E_CHILDREN+=("$WATCH_PID")
+    poll 10 grep -q ' ready$' "$WATCH_LOG" || fail "the window watcher did not start"
+}
+mark() { echo "$1" >&"${WATCH[1]}"; }
+
+# The waits run through the timed hand-overs, so they read the log and pause
+# with shell builtins only: a program started every few milliseconds would
+# compete with the one under test for the CPU.
+# seen EVENT ID-or-TITLE [N]: prints the window of the program's Nth such event
+# (by title for map, counting each window once; by window id for unmap) in the
+# log so far.
+seen() {
+    local lines line at kind id pid title k=0 shown=' '
+    mapfile -t lines <"$WATCH_LOG"
+    for line in "${lines[@]}"; do
+        read -r at kind id pid title <<<"$line"
+        [[ $kind == "$1" && $pid == "${PROGRAM_PID:?}" ]] || continue
+        # A window shown again (after an iconify, say) is still the same one.
+        if [[ $kind == map ]]; then
+            [[ $shown == *" $id "* ]] && continue
+            shown+="$id "
+        fi
+        if [[ $kind == map && $title == "$2" || $kind == unmap && $id == "$2" ]] && ((++k == ${3:-1})); then
+            echo "$id"
+            return 0
+        fi
+    done
+    return 1
+}
+# await_window TITLE [N] [SECONDS]: prints the program's Nth window of that title.
+await_window() {
+    local i
+    for ((i = 0; i < ${3:-15} * 50; i++)); do
+        seen map "$1" "${2:-1}" && return 0
+        pause 0.02
+    done
+    fail "no window \"$1\" (#${2:-1}) mapped in time"
+}
+# await_unmap ID [SECONDS]
+await_unmap() {
+    local i
+    for ((i = 0; i < ${2:-15} * 50; i++)); do
+        seen unmap "$1" >/dev/null && return 0
+        pause 0.02
+    done
+    fail "window $1 did not unmap in time"
+}
+
+# --- what a run did to the system ----------------------------------------------
+
+# check_system_calls TRACE [any-mkdir]: the strace log TRACE shows no file
+# opened for writing, no change to the file system, no connection but to the
+# X server, no socket bound or listened on, and no program started but the
+# traced one. A mkdir that finds its folder already there changes nothing (Qt
+# checks its runtime folder that way) and passes, unless any-mkdir is given.
+check_system_calls() {
+    local trace=$1 found changes problems=()
+    found=$(grep -E '(open|openat|openat2|creat)\(' "$trace" | grep -E 'O_WRONLY|O_RDWR|O_CREAT|O_TRUNC|creat\(' |
+        grep -vE '\("/dev/|, "/dev/' || true)
+    [[ -z $found ]] || problems+=("the run opened files for writing: $found")
+    changes=$(grep -E '\b(unlink|unlinkat|rename|renameat|renameat2|mkdir|mkdirat|rmdir|link|linkat|symlink|symlinkat|truncate|mknod|mknodat|chmod|fchmodat|chown|fchownat|utimensat)\(' "$trace" || true)
+    found=$changes
+    [[ ${2:-} == any-mkdir ]] || found=$(grep -vE 'mkdir\(.*= -1 EEXIST' <<<"$changes" || true)
+    if [[ -n $found ]]; then
+        problems+=("the run changed (or tried to change) the file system: $found")
+    elif [[ -n $changes ]]; then
+        note "left alone: $(tr '\n' ' ' <<<"$changes")"
+    fi
+    found=$(grep -E '\bconnect\(' "$trace" | grep -vE 'sun_path=@?"/tmp/\.X11-unix/X[0-9]+"' || true)
+    [[ -z $found ]] || problems+=("the run connected elsewhere than the X server: $found")
+    found=$(grep -E '\b(bind|listen|accept|accept4)\(' "$trace" || true)
+    [[ -z $found ]] || problems+=("the run offered a socket: $found")
+    found=$(grep -E '\bexecve(at)?\(' "$trace" | grep -v 'resumed' || true)
+    [[ $(wc -l <<<"$found") -eq 1 ]] || problems+=("the run started other programs: $found")
+    ((${#problems[@]} == 0)) || fail "$(printf '%s\n' "${problems[@]}")"
+    note "strace: $(wc -l <"$trace") calls traced; no write, no foreign connect, no other program"
+}
+
+# --- the end of the scenario, as a person gets there ----------------------------
+
+# answer_black_screen SHUTDOWN_ID: once the shut down dialog has gone, the black
+# screen types its message and only then takes a key; space every 300 ms until
+# the closing page (the program's second "Form1") is up. Prints its id.
+answer_black_screen() {
+    local page i
+    await_unmap "$1" 30
+    for ((i = 0; i < 100; i++)); do
+        page=$(seen map Form1 2) && { echo "$page"; return 0; }
+        xdotool key space
+        pause 0.3
+    done
+    fail "no closing page after 30 s of keys on the black screen"
+}
+
+# close_page SHOWN_AT: one key once the closing page has been up for 2 s (with
+# a margin), counted from SHOWN_AT ($EPOCHREALTIME when it was seen).
+close_page() {
+    local left
+    left=$(awk -v s="$1" -v now="$EPOCHREALTIME" 'BEGIN { l = s + 2.3 - now; printf "%.3f", (l > 0 ? l : 0) }')
+    pause "$left"
+    xdotool key space
+    [[ -z ${WATCH_LOG:-} ]] || mark page-key
+}

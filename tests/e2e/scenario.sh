@@ -38,12 +38,7 @@ background=$(cat "$work/background")
 read -r bg_r bg_g bg_b < <(printf '%d %d %d\n' "0x${X_SESSION_BACKGROUND:1:2}" \
     "0x${X_SESSION_BACKGROUND:3:2}" "0x${X_SESSION_BACKGROUND:5:2}")
 
-# The watcher stamps map and unmap events; a line we write to it comes back
-# as a mark on the same clock.
-coproc WATCH { exec "$X11_WINDOW_WATCH" >"$log" 2>&1; }
-E2E_CHILDREN+=("$WATCH_PID")
-poll 10 grep -q ' ready$' "$log" || fail "the window watcher did not start"
-mark() { echo "$1" >&"${WATCH[1]}"; }
+watch_start "$log"
 
 if [[ ${SYSCALLS:-untraced} == traced ]]; then
     strace -f --seccomp-bpf -e trace=%file,%process,connect,bind,listen,accept,accept4,sendto \
@@ -64,43 +59,11 @@ program_events() {
 stamp() { awk -v e="$1" -v id="$2" '$2 == e && $3 == id { print $1; exit }' "$log"; }
 mark_stamp() { awk -v m="$1" '$2 == "mark" && $3 == m { print $1; exit }' "$log"; }
 
-# The waits run through the timed hand-overs, so they read the log and pause
-# with shell builtins only (pause is lib.sh's): a program started every few
-# milliseconds would compete with the one under test for the CPU.
-# seen EVENT ID-or-TITLE [N]: prints the window of the program's Nth such event
-# (by title for map, by window id for unmap) in the log so far.
-seen() {
-    local lines line at kind id pid title k=0
-    mapfile -t lines <"$log"
-    for line in "${lines[@]}"; do
-        read -r at kind id pid title <<<"$line"
-        [[ $kind == "$1" && $pid == "$app_pid" ]] || continue
-        if [[ $kind == map && $title == "$2" || $kind == unmap && $id == "$2" ]] && ((++k == ${3:-1})); then
-            echo "$id"
-            return 0
-        fi
-    done
-    return 1
-}
-await_window() {
-    for ((i = 0; i < ${3:-15} * 50; i++)); do
-        seen map "$1" "${2:-1}" && return 0
-        pause 0.02
-    done
-    fail "no window \"$1\" (#${2:-1}) mapped in time"
-}
-await_unmap() {
-    for ((i = 0; i < ${2:-15} * 50; i++)); do
-        seen unmap "$1" >/dev/null && return 0
-        pause 0.02
-    done
-    fail "window $1 did not unmap in time"
-}
-
 # --- the splash: nothing but refused closes ----------------------------------
 
 poll 15 grep -q ' map .* Please Wait..$' "$log" || fail "the splash never appeared"
 app_pid=$(awk '$2 == "map" && / Please Wait..$/ { print $4; exit }' "$log")
+PROGRAM_PID=$app_pid
 splash=$(seen map "Please Wait..")
 on_top_of "$splash" "$background" || fail "the splash is not on top: $(stacking | tr '\n' ' ')"
 guarded_closes() {
@@ -291,24 +254,7 @@ maps=$(program_events | awk '$2 == "map"' | wc -l)
 
 # --- what the run did to the system -------------------------------------------
 
-check_system_calls() {
-    trace=$work/strace.log
-    writes=$(grep -E '(open|openat|openat2|creat)\(' "$trace" | grep -E 'O_WRONLY|O_RDWR|O_CREAT|O_TRUNC|creat\(' |
-        grep -vE '\("/dev/|, "/dev/' || true)
-    [[ -z $writes ]] || fail "the run opened files for writing: $writes"
-    changes=$(grep -E '\b(unlink|unlinkat|rename|renameat|renameat2|mkdir|mkdirat|rmdir|link|linkat|symlink|symlinkat|truncate|mknod|mknodat|chmod|fchmodat|chown|fchownat|utimensat)\(' "$trace" || true)
-    # A mkdir that finds its folder already there changes nothing (Qt checks the
-    # runtime folder that way); every other such call fails the test.
-    real_changes=$(grep -vE 'mkdir\(.*= -1 EEXIST' <<<"$changes" || true)
-    [[ -z $real_changes ]] || fail "the run changed the file system: $real_changes"
-    [[ -z $changes ]] || note "left alone: $(tr '\n' ' ' <<<"$changes")"
-    foreign=$(grep -E '\bconnect\(' "$trace" | grep -vE 'sun_path=@?"/tmp/\.X11-unix/X[0-9]+"' || true)
-    [[ -z $foreign ]] || fail "the run connected elsewhere than the X server: $foreign"
-    execs=$(grep -E '\bexecve(at)?\(' "$trace" | grep -vc 'resumed' || true)
-    [[ $execs -eq 1 ]] || fail "the run started other programs: $(grep -E 'execve' "$trace")"
-    note "strace: $(wc -l <"$trace") calls traced; no write, no foreign connect, no other program"
-}
-[[ ${SYSCALLS:-untraced} != traced ]] || check_system_calls
+[[ ${SYSCALLS:-untraced} != traced ]] || check_system_calls "$work/strace.log"
 ((errors == 0)) || fail "$errors checks failed"
 if ((missed > 0)) && [[ ${TIMELINE:-strict} != report ]]; then
     echo "FAIL: $missed hand-overs outside ±$tolerance_ms ms of their nominal times" >&2
