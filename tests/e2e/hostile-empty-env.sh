@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# A whole run of the program in a bare environment, under strace:
+#   EMPTY_ENV=unset          no HOME, XDG_RUNTIME_DIR or DBUS_SESSION_BUS_ADDRESS
+#   EMPTY_ENV=readonly-home  HOME a folder nobody may write, no XDG_RUNTIME_DIR
+# Where a library would fall back on a folder of its own choosing it must not
+# create one: not a single mkdir, even one that fails, no file opened for
+# writing, no connection but to the X server, no dbus-launch, no program
+# started. The scenario still runs to its end (a key on the black screen, one
+# on the closing page after 2 s) with exit status 0.
+#
+# Run as root, the program runs as nobody: root may write to any folder, and
+# its fallbacks would land in root's real home.
+set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+
+: "${ONLYAGAME:?ONLYAGAME names the program}"
+work=$(mktemp -d)
+chmod 711 "$work"
+mkdir -m 555 "$work/cwd"
+trace=$work/strace.log
+: >"$trace"
+
+as_user=()
+if (($(id -u) == 0)); then
+    as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+    chown 65534 "$trace"
+fi
+user=$("${as_user[@]}" id -un)
+# Qt's fallback for a missing XDG_RUNTIME_DIR; removed after the run if the
+# run made it, so that the next run meets the same machine.
+fallback_runtime=/tmp/runtime-$user
+fallback_existed=$([[ -e $fallback_runtime ]] && echo yes || echo no)
+cleanup() {
+    # strace outlives a signal while its tracee runs: end the program first.
+    [[ -z ${PROGRAM_PID:-} ]] || kill "$PROGRAM_PID" 2>/dev/null || true
+    e2e_cleanup
+    [[ $fallback_existed == yes ]] || rm -rf "$fallback_runtime"
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+case ${EMPTY_ENV:-unset} in
+    unset) program_env=(env -u HOME -u XDG_RUNTIME_DIR -u DBUS_SESSION_BUS_ADDRESS) ;;
+    readonly-home)
+        mkdir -m 555 "$work/home"
+        program_env=(env -u XDG_RUNTIME_DIR HOME="$work/home")
+        ;;
+    *) fail "EMPTY_ENV is unset or readonly-home, not $EMPTY_ENV" ;;
+esac
+note "as $user: ${program_env[*]}"
+
+watch_start "$work/watch.log"
+(cd "$work/cwd" && exec "${as_user[@]}" "${program_env[@]}" strace -f --seccomp-bpf \
+    -e trace=%file,%process,%network -o "$trace" "$ONLYAGAME") >"$work/app.out" 2>&1 &
+app=$!
+E2E_CHILDREN+=("$app")
+
+said() { head -c 2000 "$work/app.out"; }
+poll 20 grep -q ' map .* Please Wait..$' "$WATCH_LOG" || fail "the splash never appeared; the program said: $(said)"
+PROGRAM_PID=$(awk '$2 == "map" && / Please Wait..$/ { print $4; exit }' "$WATCH_LOG")
+for title in "Confirm Folder Delete" 'C:\etc' "Deleting..."; do
+    await_window "$title" 1 20 >/dev/null
+done
+shutdown=$(await_window "Shut Down Windows" 1 20)
+page=$(answer_black_screen "$shutdown")
+close_page "$EPOCHREALTIME"
+app_gone() { ! kill -0 "$app" 2>/dev/null; }
+poll 10 app_gone || fail "the program did not end after a key on the closing page:
+$(grep -E ' (mark|map|unmap) ' "$WATCH_LOG" | tail -n 6)"
+status=0
+wait "$app" || status=$?
+note "closing page $page; exit status $status"
+[[ -z $(said) ]] || note "the program said: $(said)"
+
+# Every finding is shown before the verdict.
+errors=0
+if grep -q 'dbus-launch' "$trace"; then
+    echo "FAIL: the run looked for dbus-launch: $(grep 'dbus-launch' "$trace" | head -n 5)" >&2
+    errors=$((errors + 1))
+fi
+((status == 0)) || { echo "FAIL: exit status $status" >&2; errors=$((errors + 1)); }
+check_system_calls "$trace" any-mkdir
+((errors == 0)) || fail "$errors checks failed"
+echo ok
