@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 WERROR ?= OFF
 CMAKE_FLAGS ?=
 
-.PHONY: build run test deps pictures clip format bench
+.PHONY: build run test check deps pictures clip format bench
 
 deps:
 	@tools/install-deps
@@ -17,6 +17,10 @@ run: build
 
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure
+
+# The unit and scenario rings only: seconds, no X server.
+check: build
+	ctest --test-dir $(BUILD_DIR) -L 'unit|scenario' --output-on-failure
 
 bench: build
 	@for b in $(BUILD_DIR)/bench/*; do if [ -f "$$b" ] && [ -x "$$b" ]; then "$$b"; fi; done
