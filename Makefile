@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 WERROR ?= OFF
 CMAKE_FLAGS ?=
 
-.PHONY: build run test check deps pictures clip format bench
+.PHONY: build run test check deps pictures clip format bench fuzz
 
 deps:
 	@tools/install-deps
@@ -21,6 +21,13 @@ test: build
 # The unit and scenario rings only: seconds, no X server.
 check: build
 	ctest --test-dir $(BUILD_DIR) -L 'unit|scenario' --output-on-failure
+
+# Fuzzes the clip reader for FUZZ_SECONDS; what it finds stays in FUZZ_DIR until merged by hand
+# (tests/fuzz/run-fuzz merge FUZZ_DIR).
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 3600
+fuzz: deps
+	tests/fuzz/run-fuzz fuzz $(FUZZ_DIR) $(FUZZ_SECONDS)
 
 bench: build
 	@for b in $(BUILD_DIR)/bench/*; do if [ -f "$$b" ] && [ -x "$$b" ]; then "$$b"; fi; done
