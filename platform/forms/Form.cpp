@@ -8,9 +8,10 @@
 #include "platform/forms/IconLoader.h"
 #include "platform/forms/Runtime.h"
 #include "platform/forms/RuntimeError.h"
+#include "platform/forms/TopmostOverFullScreen.h"
 #include "platform/forms/Twips.h"
-#include "platform/forms/WindowServices.h"
 #include "platform/win32/WindowTable.h"
+#include "platform/x11/WindowState.h"
 
 namespace forms {
 
@@ -42,7 +43,7 @@ Form::~Form() {
     // is where they let go of their windows.
     if (m_window) {
         m_window->detach();
-        WindowServices::instance().hideNow(m_window);
+        x11::hideAtOnce(m_window);
         m_window->deleteLater();
     }
 }
@@ -118,7 +119,7 @@ void Form::load() {
         QWidget::setTabOrder(tabOrder[i - 1]->widget(), tabOrder[i]->widget());
     }
     if (!m_design.ShowInTaskbar) {
-        WindowServices::instance().hideFromTaskbar(m_window);
+        x11::WindowState::of(m_window).keepOffTaskbar();
     }
 
     m_loaded = true;
@@ -157,7 +158,7 @@ void Form::Show() {
     }
     placeAtFirstShow();
     m_window->show();
-    WindowServices::instance().bringToFront(m_window);
+    m_window->bringToFront();
     if (m_window->focusWidget() == nullptr) {
         m_window->focusFirstControl();
     }
@@ -168,7 +169,7 @@ void Form::SetFocus() {
     if (!m_window->isVisible() || !m_window->isEnabled()) {
         throw RuntimeError::invalidCall();
     }
-    WindowServices::instance().bringToFront(m_window);
+    m_window->bringToFront();
 }
 
 win32::HWND Form::hWnd() {
@@ -267,7 +268,7 @@ void Form::setVisible(const bool& v) {
         Show();
     } else {
         ensureLoaded();
-        WindowServices::instance().hideNow(m_window);
+        x11::hideAtOnce(m_window);
     }
 }
 

@@ -85,7 +85,6 @@ public:
     win32::HWND hWnd();
 
     bool isLoaded() const { return m_loaded; }
-    bool isUnloading() const { return m_unloading; }
     const FormDesign& design() const { return m_design; }
 
     // The runtime's side: loading on demand and the unload sequence.

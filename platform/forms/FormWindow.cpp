@@ -12,8 +12,9 @@
 #include "platform/forms/ClassicPaint.h"
 #include "platform/forms/IconLoader.h"
 #include "platform/forms/Runtime.h"
-#include "platform/forms/WindowServices.h"
+#include "platform/forms/TopmostOverFullScreen.h"
 #include "platform/forms/controls/CommandButton.h"
+#include "platform/x11/WindowState.h"
 
 namespace forms {
 
@@ -140,12 +141,17 @@ void FormWindow::restoreProgramSize() {
     }
 }
 
+void FormWindow::bringToFront() {
+    x11::WindowState::of(this).bringToFront(true);
+    keepTopmostAboveFullScreen();
+}
+
 void FormWindow::comeBackFromIcon() {
     if (!isVisible() || !isMinimized()) {
         return;
     }
     setWindowState(windowState() & ~Qt::WindowMinimized);
-    WindowServices::instance().bringToFront(this);
+    bringToFront();
 }
 
 void FormWindow::paintEvent(QPaintEvent*) {

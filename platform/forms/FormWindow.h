@@ -29,6 +29,9 @@ public:
     // size forced on it without a window manager is undone.
     void setProgramSize(QSize size);
     void setProgramGeometry(const QRect& geometry);
+    // Raises and activates the window at once, with topmost windows kept
+    // above a window that covers the screen.
+    void bringToFront();
     QPoint clientOffset() const;
 
     QRect closeBoxRect() const;
@@ -55,7 +58,6 @@ private:
     void paintCaption(QPainter& painter);
     void paintCloseBox(QPainter& painter, const QRect& box);
     bool forwardToSoleControl(QKeyEvent* event, bool focus);
-    Border border() const { return m_border; }
     bool hasFixedSize() const { return m_border != Border::Sizable; }
     void restoreProgramSize();
     void comeBackFromIcon();

@@ -40,7 +40,7 @@ LONG SetWindowLongA(HWND window, int index, LONG value) {
     table.setExStyle(window, value);
     if ((previous & WS_EX_LAYERED) && !(value & WS_EX_LAYERED)) {
         // No longer layered: drawn opaque again, as an ordinary window.
-        x11::setAlpha(widget, 255);
+        x11::Translucency::of(widget).setAlpha(255);
     }
     return previous;
 }
@@ -70,7 +70,7 @@ BOOL SetLayeredWindowAttributes(HWND window, COLORREF key, BYTE alpha, DWORD fla
         SetLastError(ERROR_NOT_SUPPORTED);
         return FALSE;
     }
-    x11::setAlpha(widget, (flags & LWA_ALPHA) ? alpha : 255);
+    x11::Translucency::of(widget).setAlpha((flags & LWA_ALPHA) ? alpha : 255);
     SetLastError(ERROR_SUCCESS);
     return TRUE;
 }

@@ -4,7 +4,7 @@
 
 #include "platform/win32/LastError.h"
 #include "platform/win32/WindowTable.h"
-#include "platform/x11/Stacking.h"
+#include "platform/x11/WindowState.h"
 
 namespace win32 {
 
@@ -16,18 +16,19 @@ BOOL fail(DWORD code) {
 }
 
 void restackTopLevel(QWidget* widget, HWND insertAfter, bool activate) {
+    x11::WindowState& state = x11::WindowState::of(widget);
     switch (insertAfter) {
         case HWND_TOPMOST:
-            x11::keepAbove(widget, true);
+            state.setKeptAbove(true);
             break;
         case HWND_NOTOPMOST:
-            x11::keepAbove(widget, false);
+            state.setKeptAbove(false);
             break;
         case HWND_BOTTOM:
-            x11::sendToBack(widget);
+            state.sendToBack();
             break;
         default:
-            x11::bringToFront(widget, activate);
+            state.bringToFront(activate);
             break;
     }
 }

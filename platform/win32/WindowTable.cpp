@@ -45,11 +45,6 @@ QWidget* WindowTable::widget(HWND handle) const {
     return e != nullptr ? e->widget.data() : nullptr;
 }
 
-std::uint32_t WindowTable::foreignWindow(HWND handle) const {
-    const Entry* e = entry(handle);
-    return e != nullptr ? e->xid : 0;
-}
-
 QString WindowTable::className(HWND handle) const {
     const Entry* e = entry(handle);
     return e != nullptr ? e->className : QString();

@@ -22,7 +22,6 @@ public:
     HWND handleOfForeign(std::uint32_t xid, const QString& className);
 
     QWidget* widget(HWND handle) const;
-    std::uint32_t foreignWindow(HWND handle) const;
     QString className(HWND handle) const;
     // The handle already given to this widget, or 0.
     HWND find(const QWidget* widget) const;

@@ -100,19 +100,4 @@ std::optional<QByteArray> property(WindowId window, Atom name, Atom type) {
     return QByteArray(data, xcb_get_property_value_length(reply.get()));
 }
 
-bool windowManagerRunning() {
-    // EWMH: the manager names a child window of its own on the root, and that
-    // window names itself again; a stale property from a dead manager fails
-    // the second look-up.
-    const Atom check = atom("_NET_SUPPORTING_WM_CHECK");
-    const auto onRoot = property(rootWindow(), check, XCB_ATOM_WINDOW);
-    if (!onRoot || onRoot->size() < 4) {
-        return false;
-    }
-    WindowId child{0};
-    std::memcpy(&child, onRoot->constData(), sizeof child);
-    const auto onChild = property(child, check, XCB_ATOM_WINDOW);
-    return onChild && onChild->size() >= 4 && std::memcmp(onChild->constData(), &child, 4) == 0;
-}
-
 }  // namespace x11

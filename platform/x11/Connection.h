@@ -28,6 +28,4 @@ WindowId selectionOwner(const char* selection);
 // A window property as raw bytes of its 32-bit values, when it exists with that type.
 std::optional<QByteArray> property(WindowId window, Atom name, Atom type);
 
-bool windowManagerRunning();
-
 }  // namespace x11

@@ -1,26 +1,146 @@
 #include "platform/x11/Translucency.h"
 
-#include <QWidget>
+#include <QApplication>
+#include <QChildEvent>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
 
-#include "platform/x11/WindowWishes.h"
+#include "platform/x11/Compositor.h"
+#include "platform/x11/Connection.h"
+#include "platform/x11/DesktopSnapshot.h"
+#include "platform/x11/WindowChild.h"
 
 namespace x11 {
 
-void setAlpha(QWidget* topLevel, int alpha) {
-    if (topLevel == nullptr) {
+Translucency::Translucency(QWidget* topLevel) : QObject(topLevel), m_window{topLevel} {
+    setObjectName(QLatin1String(kObjectName));
+    topLevel->installEventFilter(this);
+}
+
+Translucency& Translucency::of(QWidget* topLevel) {
+    QWidget* window = topLevel->window();
+    if (auto* known = windowChild<Translucency>(window)) {
+        return *known;
+    }
+    // Parent-owned: it dies with the window.
+    return *new Translucency(window);
+}
+
+int Translucency::alphaOf(const QWidget* topLevel) {
+    const auto* known =
+        topLevel != nullptr ? windowChild<Translucency>(topLevel->window()) : nullptr;
+    return known != nullptr ? known->alpha() : 255;
+}
+
+void Translucency::setAlpha(int alpha) {
+    m_alpha = qBound(0, alpha, 255);
+    apply(false);
+}
+
+void Translucency::apply(bool showing) {
+    const qreal level = m_alpha / 255.0;
+    if (!available() || compositorRunning()) {
+        // A compositor blends the window by its opacity property; elsewhere Qt
+        // only stores the value.
+        m_window->setWindowOpacity(level);
+        // Qt leaves the property change in its buffer until its next event.
+        flush();
+        dropOverlay();
         return;
     }
-    WindowWishes::of(topLevel->window()).setAlpha(alpha);
+    m_window->setWindowOpacity(1.0);
+    if (m_alpha == 255) {
+        dropOverlay();
+        return;
+    }
+    if (!m_window->isVisible() && !showing) {
+        // The backdrop is what lies under the window when it appears.
+        return;
+    }
+    if (m_backdrop.isNull()) {
+        grabBackdrop();
+    }
+    if (m_overlay.isNull()) {
+        m_overlay = new BackdropOverlay(m_window);
+    }
+    m_overlay->setBackdrop(m_backdrop, m_backdropOrigin, 1.0 - level);
 }
 
-int alphaOf(const QWidget* topLevel) {
-    const WindowWishes* wishes = topLevel != nullptr ? WindowWishes::find(topLevel) : nullptr;
-    return wishes != nullptr ? wishes->alpha() : 255;
+void Translucency::grabBackdrop() {
+    QScreen* screen = m_window->screen();
+    if (screen == nullptr) {
+        screen = QGuiApplication::primaryScreen();
+    }
+    if (screen == nullptr) {
+        return;
+    }
+    // The whole screen, not just the window's rectangle: a form made
+    // translucent while hidden is often maximised only after it is mapped.
+    m_backdrop = screen->grabWindow(0);
+    m_backdropOrigin = screen->geometry().topLeft();
+    uncoverOwnWindows();
 }
 
-bool usesBackdrop(const QWidget* topLevel) {
-    const WindowWishes* wishes = topLevel != nullptr ? WindowWishes::find(topLevel) : nullptr;
-    return wishes != nullptr && wishes->hasOverlay();
+void Translucency::uncoverOwnWindows() {
+    // The program's other windows are in the picture, yet they close or stay
+    // above this one (kept above): where they stand, the picture taken before
+    // the program showed anything shows what lies beneath them.
+    const QImage before = desktopSnapshot();
+    if (before.isNull() || m_backdrop.isNull()) {
+        return;
+    }
+    QPainter painter(&m_backdrop);
+    for (const QWidget* other : QApplication::topLevelWidgets()) {
+        if (other == m_window || !other->isVisible()) {
+            continue;
+        }
+        const QRect area = other->frameGeometry();
+        painter.drawImage(area.translated(-m_backdropOrigin), before, area);
+    }
+}
+
+void Translucency::dropOverlay() {
+    delete m_overlay.data();
+}
+
+bool Translucency::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != m_window) {
+        return false;
+    }
+    switch (event->type()) {
+        case QEvent::Show:
+            // Sent before the window is mapped: the screen under it is still
+            // the backdrop.
+            if (m_alpha < 255) {
+                apply(true);
+            }
+            break;
+        case QEvent::Hide:
+            // What lies behind will have changed by the next show.
+            m_backdrop = QPixmap();
+            break;
+        case QEvent::ChildAdded:
+            if (!m_overlay.isNull() &&
+                static_cast<QChildEvent*>(event)->child() != m_overlay.data()) {
+                m_overlay->cover();
+            }
+            break;
+        case QEvent::Resize:
+            if (!m_overlay.isNull()) {
+                m_overlay->cover();
+            }
+            break;
+        case QEvent::Move:
+            if (!m_overlay.isNull()) {
+                m_overlay->update();
+            }
+            break;
+        default:
+            break;
+    }
+    return false;
 }
 
 }  // namespace x11

@@ -1,16 +1,48 @@
 #pragma once
 
-class QWidget;
+#include <QObject>
+#include <QPixmap>
+#include <QPoint>
+#include <QPointer>
+#include <QWidget>
 
+#include "platform/x11/BackdropOverlay.h"
+
+// How one of the program's top-level windows is drawn over what lies behind
+// it: with opacity alpha / 255 (0 to 255, 255 opaque). Where a compositor
+// runs, it blends the window by its opacity property; elsewhere the window
+// paints a dimmed picture of the screen taken when it appeared (or now, if it
+// is already shown), which gives the same pixels, frozen at that moment.
 namespace x11 {
 
-// Draws the whole window with opacity alpha / 255 (0 to 255) over what lies
-// behind it: through the compositor's opacity property where one runs, else by
-// painting a dimmed picture of the screen taken when the window appeared (or
-// now, if it is already shown). 255 is opaque again.
-void setAlpha(QWidget* topLevel, int alpha);
-int alphaOf(const QWidget* topLevel);
-// Whether the window is dimmed by a screen picture rather than by a compositor.
-bool usesBackdrop(const QWidget* topLevel);
+class Translucency : public QObject {
+public:
+    static constexpr const char* kObjectName = "x11Translucency";
+
+    // The translucency of that top-level window, made with it on first use.
+    static Translucency& of(QWidget* topLevel);
+    // 255 for a window never made translucent.
+    static int alphaOf(const QWidget* topLevel);
+
+    void setAlpha(int alpha);
+    int alpha() const { return m_alpha; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    explicit Translucency(QWidget* topLevel);
+
+    void apply(bool showing);
+    void grabBackdrop();
+    void uncoverOwnWindows();
+    void dropOverlay();
+
+    QWidget* m_window;
+    int m_alpha{255};
+    QPixmap m_backdrop;
+    QPoint m_backdropOrigin;
+    QPointer<BackdropOverlay> m_overlay;
+};
 
 }  // namespace x11

@@ -9,8 +9,8 @@
 #include "forms/failure/frmBlack.h"
 #include "forms/failure/frmShutDown.h"
 #include "platform/forms/FormWindow.h"
-#include "platform/x11/Stacking.h"
 #include "platform/x11/Translucency.h"
+#include "platform/x11/WindowState.h"
 #include "tests/scenario/ScenarioTest.h"
 
 namespace scenario {
@@ -43,8 +43,10 @@ protected:
     }
 
     static QWidget* windowOf(forms::Form& form) { return form.window(); }
-    static int alphaOf(forms::Form& form) { return x11::alphaOf(form.window()); }
-    static bool isKeptAbove(forms::Form& form) { return x11::isKeptAbove(form.window()); }
+    static int alphaOf(forms::Form& form) { return x11::Translucency::alphaOf(form.window()); }
+    static bool isKeptAbove(forms::Form& form) {
+        return x11::WindowState::isKeptAbove(form.window());
+    }
     static QWidget* activeWindow() {
         settle();
         return QApplication::activeWindow();

@@ -34,14 +34,14 @@ TEST_F(LayeredWindow, UnknownHandleIsAnInvalidWindow) {
 TEST_F(LayeredWindow, AttributesNeedTheLayeredStyle) {
     EXPECT_EQ(SetLayeredWindowAttributes(m_handle, 0, 122, LWA_ALPHA), FALSE);
     EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
-    EXPECT_EQ(x11::alphaOf(&m_window), 255);
+    EXPECT_EQ(x11::Translucency::alphaOf(&m_window), 255);
 }
 
 TEST_F(LayeredWindow, AlphaAppliesOnceLayered) {
     SetWindowLongA(m_handle, GWL_EXSTYLE, WS_EX_LAYERED);
     EXPECT_EQ(SetLayeredWindowAttributes(m_handle, 0, 122, LWA_ALPHA), TRUE);
     EXPECT_EQ(GetLastError(), ERROR_SUCCESS);
-    EXPECT_EQ(x11::alphaOf(&m_window), 122);
+    EXPECT_EQ(x11::Translucency::alphaOf(&m_window), 122);
     EXPECT_NEAR(m_window.windowOpacity(), 122 / 255.0, 0.002);
 }
 
@@ -57,7 +57,7 @@ TEST_F(LayeredWindow, DroppingTheStyleMakesTheWindowOpaque) {
     SetWindowLongA(m_handle, GWL_EXSTYLE, WS_EX_LAYERED);
     SetLayeredWindowAttributes(m_handle, 0, 60, LWA_ALPHA);
     SetWindowLongA(m_handle, GWL_EXSTYLE, 0);
-    EXPECT_EQ(x11::alphaOf(&m_window), 255);
+    EXPECT_EQ(x11::Translucency::alphaOf(&m_window), 255);
     EXPECT_EQ(SetLayeredWindowAttributes(m_handle, 0, 60, LWA_ALPHA), FALSE);
 }
 
@@ -76,7 +76,7 @@ TEST_F(LayeredWindow, ChildWindowsCannotBeLayered) {
     SetWindowLongA(handle, GWL_EXSTYLE, WS_EX_LAYERED);
     EXPECT_EQ(SetLayeredWindowAttributes(handle, 0, 122, LWA_ALPHA), FALSE);
     EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
-    EXPECT_EQ(x11::alphaOf(&m_window), 255);
+    EXPECT_EQ(x11::Translucency::alphaOf(&m_window), 255);
 }
 
 TEST_F(LayeredWindow, ForeignWindowsAreNotOurs) {
@@ -107,9 +107,9 @@ protected:
 
 TEST_F(FormOpacity, TranslucentThenOpaqueAndStillLayered) {
     EXPECT_TRUE(Terminate::SetFormOpacity(m_form, 122));
-    EXPECT_EQ(x11::alphaOf(m_form.window()), 122);
+    EXPECT_EQ(x11::Translucency::alphaOf(m_form.window()), 122);
     EXPECT_TRUE(Terminate::SetFormOpacity(m_form, 255));
-    EXPECT_EQ(x11::alphaOf(m_form.window()), 255);
+    EXPECT_EQ(x11::Translucency::alphaOf(m_form.window()), 255);
     EXPECT_EQ(GetWindowLongA(m_form.hWnd(), GWL_EXSTYLE), WS_EX_LAYERED);
     EXPECT_FALSE(m_form.window()->isVisible()) << "opacity alone never shows the form";
 }
@@ -118,7 +118,7 @@ TEST_F(FormOpacity, ReadsTheLastErrorOfTheOpacityCall) {
     // A stale code from an earlier call must not leak into the result.
     SetLastError(ERROR_INVALID_PARAMETER);
     EXPECT_TRUE(Terminate::SetFormOpacity(m_form, 0));
-    EXPECT_EQ(x11::alphaOf(m_form.window()), 0);
+    EXPECT_EQ(x11::Translucency::alphaOf(m_form.window()), 0);
 }
 
 }  // namespace

@@ -1,0 +1,143 @@
+#include "platform/x11/WindowState.h"
+
+#include <xcb/xcb.h>
+
+#include <QEvent>
+#include <QTimer>
+#include <QWindow>
+
+#include "platform/x11/Connection.h"
+#include "platform/x11/WindowChild.h"
+#include "platform/x11/WmState.h"
+
+namespace x11 {
+
+namespace {
+
+WindowId nativeWindow(const QWidget* widget) {
+    const QWindow* handle = widget->windowHandle();
+    return handle != nullptr ? static_cast<WindowId>(handle->winId()) : 0;
+}
+
+}  // namespace
+
+WindowState::WindowState(QWidget* topLevel) : QObject(topLevel), m_window{topLevel} {
+    setObjectName(QLatin1String(kObjectName));
+    topLevel->installEventFilter(this);
+}
+
+WindowState& WindowState::of(QWidget* topLevel) {
+    QWidget* window = topLevel->window();
+    if (auto* known = windowChild<WindowState>(window)) {
+        return *known;
+    }
+    // Parent-owned: the state dies with the window.
+    return *new WindowState(window);
+}
+
+bool WindowState::isKeptAbove(const QWidget* topLevel) {
+    const auto* state =
+        topLevel != nullptr ? windowChild<WindowState>(topLevel->window()) : nullptr;
+    return state != nullptr && state->keptAbove();
+}
+
+void WindowState::setKeptAbove(bool above) {
+    m_above = above;
+    if (!m_window->isVisible()) {
+        // Written at the next show; a hidden window stays hidden.
+        return;
+    }
+    changeShownState(nativeWindow(m_window), above ? StateChange::Add : StateChange::Remove,
+                     atom("_NET_WM_STATE_ABOVE"));
+    if (above) {
+        // A topmost request activates the window, as the system call it
+        // stands for does.
+        bringToFront(true);
+    }
+}
+
+void WindowState::keepOffTaskbar() {
+    m_offTaskbar = true;
+    if (!m_window->isVisible()) {
+        return;
+    }
+    changeShownState(nativeWindow(m_window), StateChange::Add, atom("_NET_WM_STATE_SKIP_TASKBAR"),
+                     atom("_NET_WM_STATE_SKIP_PAGER"));
+    flush();
+}
+
+void WindowState::setTransientFor(QWidget* owner) {
+    xcb_connection_t* c = connection();
+    if (c == nullptr) {
+        return;
+    }
+    const auto id = static_cast<WindowId>(m_window->winId());
+    if (owner == nullptr) {
+        xcb_delete_property(c, id, XCB_ATOM_WM_TRANSIENT_FOR);
+    } else {
+        const auto ownerId = static_cast<WindowId>(owner->window()->winId());
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_TRANSIENT_FOR,
+                            XCB_ATOM_WINDOW, 32, 1, &ownerId);
+    }
+    flush();
+}
+
+void WindowState::bringToFront(bool activate) {
+    if (activate) {
+        // Some managers (icewm) raise only the active window.
+        m_window->activateWindow();
+    }
+    m_window->raise();
+    flush();
+}
+
+void WindowState::sendToBack() {
+    m_window->lower();
+    flush();
+}
+
+void WindowState::applyBeforeMap() {
+    const WindowId window = nativeWindow(m_window);
+    if (window == 0) {
+        return;
+    }
+    // Qt writes _NET_WM_STATE from its own flags right after this event,
+    // merged into what it finds there; so what is written here now survives
+    // the map. Whatever else the property held is Qt's to write again, or a
+    // leftover of the window's last time on screen: it is replaced, not read,
+    // as each read is a round trip while a hand-over keeps the server busy.
+    QList<Atom> states;
+    if (m_above) {
+        states.append(atom("_NET_WM_STATE_ABOVE"));
+    }
+    if (m_offTaskbar) {
+        states.append({atom("_NET_WM_STATE_SKIP_TASKBAR"), atom("_NET_WM_STATE_SKIP_PAGER")});
+    }
+    if (!states.isEmpty()) {
+        replaceUnmappedState(window, states);
+    }
+    if (m_above) {
+        // The map itself is sent after this event; raise once it is out, so the
+        // latest topmost window lies in front even where no manager runs.
+        QTimer::singleShot(0, this, [this] {
+            if (m_window->isVisible() && m_above) {
+                bringToFront(false);
+            }
+        });
+    }
+}
+
+bool WindowState::eventFilter(QObject* watched, QEvent* event) {
+    // Sent before the window is mapped: its state property is still ours to write.
+    if (watched == m_window && event->type() == QEvent::Show) {
+        applyBeforeMap();
+    }
+    return false;
+}
+
+void hideAtOnce(QWidget* topLevel) {
+    topLevel->hide();
+    flush();
+}
+
+}  // namespace x11

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+// The window manager's view of one of the program's top-level windows: kept
+// above the others or not, off the taskbar, a transient of another window,
+// and where it stacks. The window manager forgets a window's state whenever
+// the window is withdrawn, so what the program asked lives with the widget
+// and is written again at every show, before the map. Never re-creates the
+// native window, so handles and native child windows stay valid. With no
+// window manager the states are mere properties, and raises do the stacking.
+namespace x11 {
+
+class WindowState : public QObject {
+public:
+    static constexpr const char* kObjectName = "x11WindowState";
+
+    // The state of that top-level window, made with it on first use.
+    static WindowState& of(QWidget* topLevel);
+    static bool isKeptAbove(const QWidget* topLevel);
+
+    // Above every ordinary window (_NET_WM_STATE_ABOVE); keeping a window
+    // above also brings it in front of those kept above before it, and
+    // activates it. A hidden window stays hidden.
+    void setKeptAbove(bool above);
+    bool keptAbove() const { return m_above; }
+    // Off the taskbar and the pager, now or from the next show.
+    void keepOffTaskbar();
+    // WM_TRANSIENT_FOR: window managers keep a transient above its owner's
+    // layer. Null owner: a transient of nothing.
+    void setTransientFor(QWidget* owner);
+
+    // Raises (and activates, when asked) within the window's layer, at once:
+    // Qt would leave the request in its buffer until its next event.
+    void bringToFront(bool activate);
+    void sendToBack();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    explicit WindowState(QWidget* topLevel);
+    void applyBeforeMap();
+
+    QWidget* m_window;
+    bool m_above{false};
+    bool m_offTaskbar{false};
+};
+
+// Hides the window at once: Qt leaves the request in its buffer until its loop
+// next waits, which after a hand-over is after the first paint of every
+// window just shown.
+void hideAtOnce(QWidget* topLevel);
+
+}  // namespace x11
