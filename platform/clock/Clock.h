@@ -28,7 +28,6 @@ public:
 
     TimerId start(int intervalMs, Tick tick);
     void stop(TimerId id);
-    bool isActive(TimerId id) const { return m_timers.contains(id); }
     std::size_t activeCount() const { return m_timers.size(); }
 
     // Due time of the earliest active timer, or -1 when none is active.

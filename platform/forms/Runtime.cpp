@@ -4,7 +4,7 @@
 #include <QMessageBox>
 #include <algorithm>
 
-#include "platform/clock/RealClock.h"
+#include "platform/clock/TimerClock.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/RuntimeError.h"
 
@@ -18,15 +18,11 @@ Runtime& Runtime::instance() {
 Runtime::Runtime() = default;
 
 clk::Clock& Runtime::clock() {
-    if (m_clock == nullptr) {
-        m_realClock = std::make_unique<clk::RealClock>();
-        m_clock = m_realClock.get();
-    }
-    return *m_clock;
+    return clk::timerClock();
 }
 
 void Runtime::setClock(clk::Clock* clock) {
-    m_clock = clock;
+    clk::useTimerClock(clock);
 }
 
 void Runtime::dispatch(const std::function<void()>& handler) {
@@ -93,11 +89,16 @@ int Runtime::messageBox(const QString& prompt, int style, const QString& title) 
 void Runtime::formLoaded(Form* form) {
     if (std::find(m_loaded.begin(), m_loaded.end(), form) == m_loaded.end()) {
         m_loaded.push_back(form);
+        if (m_lifeWatch) {
+            m_lifeWatch(*form, FormLife::Loaded);
+        }
     }
 }
 
 void Runtime::formUnloaded(Form* form) {
-    std::erase(m_loaded, form);
+    if (std::erase(m_loaded, form) > 0 && m_lifeWatch) {
+        m_lifeWatch(*form, FormLife::Unloaded);
+    }
 }
 
 void Runtime::fail(std::exception_ptr failure) {
@@ -131,6 +132,7 @@ void Runtime::destroyAllForms() {
 }
 
 void Runtime::reset() {
+    m_lifeWatch = nullptr;
     destroyAllForms();
     m_depth = 0;
     m_ended = false;

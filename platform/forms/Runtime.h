@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/clock/Clock.h"
+#include "platform/forms/FormLifeWatch.h"
 
 namespace forms {
 
@@ -50,15 +51,14 @@ public:
     void registerSlot(FormSlot* slot) { m_slots.push_back(slot); }
     void formLoaded(Form* form);
     void formUnloaded(Form* form);
+    void setLifeWatch(FormLifeWatch watch) { m_lifeWatch = std::move(watch); }
     int loadedCount() const { return static_cast<int>(m_loaded.size()); }
-    const std::vector<Form*>& loadedForms() const { return m_loaded; }
 
     bool ended() const { return m_ended; }
     int exitCode() const { return m_exitCode; }
 
     // The program's title, used by the run-time error message.
     QString title() const { return m_title; }
-    void setTitle(const QString& title) { m_title = title; }
 
     // Back to a fresh run: every form destroyed, no timer left. For tests.
     void reset();
@@ -69,9 +69,8 @@ private:
     void end(int exitCode);
     void destroyAllForms();
 
-    std::unique_ptr<clk::Clock> m_realClock;
-    clk::Clock* m_clock{nullptr};
     MessageBoxHook m_messageBoxHook;
+    FormLifeWatch m_lifeWatch;
     std::vector<FormSlot*> m_slots;
     std::vector<Form*> m_loaded;
     int m_depth{0};

@@ -7,7 +7,7 @@
 
 #include "platform/animate/AnimationWidget.h"
 #include "platform/animate/avi/AviReader.h"
-#include "platform/forms/Runtime.h"
+#include "platform/clock/TimerClock.h"
 #include "platform/win32/ClassRegistry.h"
 #include "platform/win32/ClipSource.h"
 #include "platform/win32/LastError.h"
@@ -115,8 +115,8 @@ HWND CreateWindowExA(DWORD exStyle, const char* className, const char* /*windowN
     }
     const animate::AnimationStyle animationStyle{
         (style & ACS_CENTER) != 0, (style & ACS_TRANSPARENT) != 0, (style & ACS_AUTOPLAY) != 0};
-    auto* widget = new animate::AnimationWidget(clientOf(parentWidget),
-                                                forms::Runtime::instance().clock(), animationStyle);
+    auto* widget =
+        new animate::AnimationWidget(clientOf(parentWidget), clk::timerClock(), animationStyle);
     widget->setProperty(kInstanceProperty, QVariant::fromValue(instance));
     widget->setGeometry(x, y, std::max(width, 0), std::max(height, 0));
     widget->setVisible((style & WS_VISIBLE) != 0);
