@@ -1,7 +1,7 @@
 #include "forms/awareness/frmAbt.h"
 
 #include "app/Terminate.h"
-#include "forms/awareness/Centring.h"
+#include "forms/Centring.h"
 
 using namespace forms;
 using namespace Terminate;

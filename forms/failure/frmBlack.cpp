@@ -1,7 +1,7 @@
 #include "forms/failure/frmBlack.h"
 
 #include "app/Terminate.h"
-#include "forms/awareness/Centring.h"
+#include "forms/Centring.h"
 #include "forms/awareness/frmAbt.h"
 #include "forms/failure/BusyCount.h"
 #include "forms/failure/frmShutDown.h"

@@ -1,6 +1,6 @@
 #include <QTest>
 
-#include "forms/awareness/Centring.h"
+#include "forms/Centring.h"
 #include "tests/scenario/FailureScene.h"
 
 namespace {

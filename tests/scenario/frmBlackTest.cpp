@@ -2,7 +2,7 @@
 #include <array>
 #include <functional>
 
-#include "forms/awareness/Centring.h"
+#include "forms/Centring.h"
 #include "forms/failure/BusyCount.h"
 #include "tests/scenario/FailureScene.h"
 
