@@ -257,7 +257,11 @@ check_system_calls() {
     elif [[ -n $changes ]]; then
         note "left alone: $(tr '\n' ' ' <<<"$changes")"
     fi
-    found=$(grep -E '\bconnect\(' "$trace" | grep -vE 'sun_path=@?"/tmp/\.X11-unix/X[0-9]+"' || true)
+    # Without HOME, the C library reads the user database (for the home folder
+    # that fonts and X authority live in), and asks the name service cache
+    # first where one runs: a local, read-only look-up, not a connection out.
+    found=$(grep -E '\bconnect\(' "$trace" | grep -vE 'sun_path=@?"/tmp/\.X11-unix/X[0-9]+"' |
+        grep -vE 'sun_path="(/var)?/run/nscd/socket"' || true)
     [[ -z $found ]] || problems+=("the run connected elsewhere than the X server: $found")
     found=$(grep -E '\b(bind|listen|accept|accept4)\(' "$trace" || true)
     [[ -z $found ]] || problems+=("the run offered a socket: $found")
