@@ -15,10 +15,17 @@ void RuntimeTest::SetUp() {
 }
 
 void RuntimeTest::TearDown() {
+    // Looked at before the reset, which stops every timer and closes every
+    // window itself: once no form is loaded, nothing of one may run on.
+    settle();
+    if (runtime().loadedCount() == 0) {
+        EXPECT_EQ(clock.activeCount(), 0u) << "a timer outlived its form";
+        EXPECT_EQ(visibleWindows(), 0) << "a window outlived its form";
+    }
     runtime().reset();
     settle();
-    EXPECT_EQ(clock.activeCount(), 0u) << "a timer outlived its form";
-    EXPECT_EQ(visibleWindows(), 0) << "a window outlived its form";
+    EXPECT_EQ(clock.activeCount(), 0u) << "a timer outlived the reset";
+    EXPECT_EQ(visibleWindows(), 0) << "a window outlived the reset";
     runtime().setClock(nullptr);
 }
 
