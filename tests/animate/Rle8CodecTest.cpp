@@ -4,7 +4,7 @@
 #include <random>
 
 #include "platform/animate/avi/Rle8Decoder.h"
-#include "platform/animate/avi/Rle8Encoder.h"
+#include "tools/avi-writing/Rle8Encoder.h"
 
 namespace avitest {
 namespace {

@@ -7,8 +7,8 @@
 #include "FfmpegReference.h"
 #include "RleBitmap.h"
 #include "TestTools.h"
-#include "platform/animate/avi/AviWriter.h"
-#include "platform/animate/avi/Rle8Encoder.h"
+#include "tools/avi-writing/AviWriter.h"
+#include "tools/avi-writing/Rle8Encoder.h"
 
 namespace avitest {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <QFile>
 
-#include "platform/animate/avi/AviWriter.h"
+#include "tools/avi-writing/AviWriter.h"
 #include "platform/win32/DriveMapping.h"
 
 namespace animctl_test {

@@ -7,7 +7,7 @@
 
 #include "platform/animate/avi/AviReader.h"
 #include "platform/animate/avi/Rle8Decoder.h"
-#include "platform/animate/avi/Rle8Encoder.h"
+#include "tools/avi-writing/Rle8Encoder.h"
 
 namespace {
 

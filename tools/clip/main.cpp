@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <variant>
 
-#include "Quantiser.h"
-#include "Scene.h"
 #include "platform/animate/avi/AviReader.h"
-#include "platform/animate/avi/AviWriter.h"
-#include "platform/animate/avi/Rle8Encoder.h"
+#include "tools/avi-writing/AviWriter.h"
+#include "tools/avi-writing/Rle8Encoder.h"
+#include "tools/clip/IndexedClip.h"
+#include "tools/clip/Scene.h"
 
 namespace {
 
@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
     for (int f = 0; f < clip::Scene::kFrames; ++f) {
         frames.push_back(clip::Scene::draw(f));
     }
-    const clip::IndexedClip indexed = clip::quantise(frames, clip::Scene::kKey);
+    const clip::IndexedClip indexed = clip::toIndexedClip(frames, clip::Scene::kKey);
     const std::vector<std::byte> bytes = avi::writeAvi(encode(indexed));
     if (!decodesToDrawing(bytes, indexed)) {
         return fail("the written clip does not decode to the drawing");

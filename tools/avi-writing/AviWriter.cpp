@@ -1,4 +1,4 @@
-#include "platform/animate/avi/AviWriter.h"
+#include "tools/avi-writing/AviWriter.h"
 
 #include <algorithm>
 #include <cstdlib>

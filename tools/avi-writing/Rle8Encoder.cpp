@@ -1,4 +1,4 @@
-#include "platform/animate/avi/Rle8Encoder.h"
+#include "tools/avi-writing/Rle8Encoder.h"
 
 #include <algorithm>
 
