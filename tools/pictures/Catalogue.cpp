@@ -2,11 +2,13 @@
 
 #include <QBuffer>
 #include <QImageWriter>
+#include <algorithm>
 
 #include "tools/pictures/Drawings.h"
 #include "tools/pictures/GifWriter.h"
 #include "tools/pictures/IcoWriter.h"
-#include "tools/pictures/Quantizer.h"
+#include "tools/quantise/MedianCut.h"
+#include "tools/quantise/PaletteMapping.h"
 
 namespace pictures {
 namespace {
@@ -27,6 +29,26 @@ PictureFile file(const QString& name, const QByteArray& bytes) {
     return {name, bytes, QImage::fromData(bytes, format.constData())};
 }
 
+// A painting in 256 colours, as the paint programs of the time saved one: the palette by
+// median cut, darkest entry first, and error diffusion scaled by `dither` so that gradients do
+// not band.
+IndexedImage inPaletteColours(const QImage& image, float dither) {
+    constexpr std::size_t kColours = 256;
+    std::vector<QRgb> palette = quantise::medianCut(quantise::histogramOf({image}), kColours,
+                                                    quantise::Split::LargestVariance);
+    std::sort(palette.begin(), palette.end(),
+              [](QRgb a, QRgb b) { return qGray(a) != qGray(b) ? qGray(a) < qGray(b) : a < b; });
+    palette.resize(kColours, qRgb(0, 0, 0));
+    IndexedImage indexed(image.width(), image.height(), palette);
+    const std::vector<std::uint8_t> indexes = quantise::mapToPalette(image, palette, dither);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            indexed.set(x, y, indexes[static_cast<std::size_t>(y * image.width() + x)]);
+        }
+    }
+    return indexed;
+}
+
 PictureFile gif(const QString& name, const IndexedImage& image) {
     return file(name, writeGif(image));
 }
@@ -45,8 +67,8 @@ std::vector<PictureFile> drawCatalogue() {
     files.push_back(gif("deleteask.gif", drawDeleteAsk()));
     files.push_back(file("shutdown.ico", writeTrueColourIco(drawShutdownIcon())));
     files.push_back(gif("shutdownpic.gif", drawShutdownPicture()));
-    files.push_back(gif("virus.gif", quantize(drawVirus(), 256, 0.75f)));
-    files.push_back(gif("emblem.gif", quantize(drawEmblem(), 256, 0.5f)));
+    files.push_back(gif("virus.gif", inPaletteColours(drawVirus(), 0.75f)));
+    files.push_back(gif("emblem.gif", inPaletteColours(drawEmblem(), 0.5f)));
     for (const int size : {64, 256}) {
         files.push_back(
             file(QStringLiteral("onlyagame-%1.png").arg(size), png(drawSmileyLarge(size))));

@@ -12,8 +12,8 @@ struct IndexedClip {
     std::vector<std::vector<std::uint8_t>> frames;
 };
 
-// Median cut over the colours of all frames, key colour kept exact. Deterministic: the same
-// frames always give the same palette and indexes.
-IndexedClip quantise(const std::vector<QImage>& frames, QRgb key);
+// The frames in one palette, key colour kept exact. Deterministic: the same frames always give
+// the same palette and indexes.
+IndexedClip toIndexedClip(const std::vector<QImage>& frames, QRgb key);
 
 }  // namespace clip
