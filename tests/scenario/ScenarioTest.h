@@ -2,6 +2,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <string>
+#include <vector>
 
 #include "app/Terminate.h"
 #include "app/frmMain.h"
@@ -44,23 +46,49 @@ protected:
         runtime().dispatch([] { frmMain->Show(); });
     }
 
+    // From now on, every load and unload of a form, in order, as
+    // "+frmShutDown +frmBlack -frmDel": a reload leaves no other trace.
+    void watchLives() {
+        runtime().setLifeWatch([this](forms::Form& form, forms::FormLife life) {
+            m_lives << (life == forms::FormLife::Loaded ? "+" : "-") + nameOf(&form);
+        });
+    }
+    std::string lives() const { return m_lives.join(' ').toStdString(); }
+
 private:
+    struct NamedForm {
+        forms::Form* form;
+        const char* name;
+    };
+    // The forms made so far, in the scenario's order.
+    static std::vector<NamedForm> madeForms() {
+        return {{frmMain.existing(), "frmMain"},
+                {frmDelAsk.existing(), "frmDelAsk"},
+                {frmDelShow.existing(), "frmDelShow"},
+                {frmDel.existing(), "frmDel"},
+                {frmShutDown.existing(), "frmShutDown"},
+                {frmBlack.existing(), "frmBlack"},
+                {frmAbt.existing(), "frmAbt"}};
+    }
+    static QString nameOf(const forms::Form* form) {
+        for (const NamedForm& named : madeForms()) {
+            if (named.form == form) {
+                return named.name;
+            }
+        }
+        return "?";
+    }
     // The names of the loaded forms that pass the test, in the scenario's order.
     template <typename Test>
     static QString namesOf(Test test) {
         QStringList names;
-        const auto note = [&names, &test](forms::Form* form, const char* name) {
-            if (form != nullptr && form->isLoaded() && test(*form)) {
-                names << name;
+        for (const NamedForm& named : madeForms()) {
+            if (named.form != nullptr && named.form->isLoaded() && test(*named.form)) {
+                names << named.name;
             }
-        };
-        note(frmMain.existing(), "frmMain");
-        note(frmDelAsk.existing(), "frmDelAsk");
-        note(frmDelShow.existing(), "frmDelShow");
-        note(frmDel.existing(), "frmDel");
-        note(frmShutDown.existing(), "frmShutDown");
-        note(frmBlack.existing(), "frmBlack");
-        note(frmAbt.existing(), "frmAbt");
+        }
         return names.join(' ');
     }
+
+    QStringList m_lives;
 };

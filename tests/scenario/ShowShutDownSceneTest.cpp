@@ -2,18 +2,20 @@
 
 namespace {
 
-// Counts Load, QueryUnload and Unload of every form through their visible effects:
-// a second run must change nothing but the dialog's activation.
+// The jump to the shutdown scene runs twice in a real run: once when the
+// folder view finishes, once when "Deleting..." goes. Its loads and unloads are
+// counted as they happen, since a form unloaded and loaded again in one run
+// looks the same afterwards.
 class ShutDownScene : public ScenarioTest {};
 
 TEST_F(ShutDownScene, FormsNeverMadeAreMadeButNotLoaded) {
-    runtime().dispatch([] {
-        frmMain->Show();  // keeps the program running
-        Terminate::ShowShutDownScene();
-    });
+    runtime().dispatch([] { frmMain->Show(); });  // keeps the program running
+    watchLives();
+    runtime().dispatch([] { Terminate::ShowShutDownScene(); });
     ASSERT_NE(frmDel.existing(), nullptr);
     ASSERT_NE(frmDelAsk.existing(), nullptr);
     ASSERT_NE(frmDelShow.existing(), nullptr);
+    EXPECT_EQ(lives(), "+frmShutDown +frmBlack");
     EXPECT_EQ(loaded(), "frmMain frmShutDown frmBlack");
 }
 
@@ -23,24 +25,26 @@ TEST_F(ShutDownScene, ASecondRunLoadsAndUnloadsNothing) {
         Terminate::ShowShutDownScene();
     });
     frmBlack->lblGame.Caption = "";
-    const QString firstRun = loaded();
-    const bool auth = frmShutDown->auth;
+    watchLives();
     runtime().dispatch([] { Terminate::ShowShutDownScene(); });
-    EXPECT_EQ(loaded(), firstRun);
-    EXPECT_EQ(frmShutDown->auth, auth);
+    EXPECT_EQ(lives(), "");
+    EXPECT_EQ(loaded(), "frmMain frmShutDown frmBlack");
+    EXPECT_FALSE(frmShutDown->auth);
+    EXPECT_EQ(frmBlack->lblGame.Caption(), "") << "the dialog's unload ran";
     EXPECT_TRUE(frmShutDown->Visible());
     EXPECT_TRUE(frmBlack->Visible());
     EXPECT_TRUE(messageBoxes.empty());
 }
 
 TEST_F(ShutDownScene, TheDeletingDialogRefusesTheFirstRunAndClosesOnItsNextTick) {
-    runtime().dispatch([] {
-        frmDel->Show();
-        Terminate::ShowShutDownScene();
-    });
-    EXPECT_EQ(loaded(), "frmDel frmShutDown frmBlack");
+    runtime().dispatch([] { frmDel->Show(); });
+    watchLives();
+    runtime().dispatch([] { Terminate::ShowShutDownScene(); });
+    EXPECT_EQ(lives(), "+frmShutDown +frmBlack");
     frmDel->lblGo.Caption = "";
     clock.advance(clk::Clock::kResolutionMs);
+    // Its unload runs the jump a second time, which loads nothing more.
+    EXPECT_EQ(lives(), "+frmShutDown +frmBlack -frmDel");
     EXPECT_EQ(loaded(), "frmShutDown frmBlack");
 }
 
