@@ -57,8 +57,40 @@ TEST(WindowsFolder, IsTheWholePathWithoutTerminator) {
     EXPECT_EQ(folder.size(), static_cast<qsizetype>(kLength));
 }
 
-TEST(WindowsFolder, FolderNameIsEmptyUntilSet) {
-    EXPECT_TRUE(Terminate::gFolderName.isEmpty());
+// Other folders standing in for the Windows directory.
+class StoodIn : public ::testing::Test {
+protected:
+    void TearDown() override { win32::WindowsDirectory::instance().reset(); }
+    static void standIn(const QString& native) {
+        win32::WindowsDirectory::instance().standIn(native);
+    }
+};
+
+TEST_F(StoodIn, TheRootIsTheDriveAlone) {
+    standIn("/");
+    char buffer[8] = "#######";
+    EXPECT_EQ(GetWindowsDirectoryA(buffer, sizeof buffer), 3u);
+    EXPECT_STREQ(buffer, "C:\\");
+    EXPECT_EQ(Terminate::GetWindowsFolder(), "C:\\");
+}
+
+TEST_F(StoodIn, AFolderWithoutAWindowsPathFailsTheLookup) {
+    standIn("etc");
+    char buffer[16] = "untouched";
+    EXPECT_EQ(GetWindowsDirectoryA(buffer, sizeof buffer), 0u);
+    EXPECT_STREQ(buffer, "untouched");
+    EXPECT_EQ(GetWindowsDirectoryA(nullptr, 0), 0u);
+    EXPECT_EQ(Terminate::GetWindowsFolder(), "");
+}
+
+// The first buffer holds 512 bytes; a longer path takes a second call with the
+// size the first one asked for.
+TEST_F(StoodIn, APathLongerThanTheFirstBufferIsReadWhole) {
+    for (const int length : {508, 509, 510, 511, 512, 600}) {
+        const QString folder(length - 3, u'x');
+        standIn("/" + folder);
+        EXPECT_EQ(Terminate::GetWindowsFolder(), "C:\\" + folder) << length << " characters";
+    }
 }
 
 }  // namespace
