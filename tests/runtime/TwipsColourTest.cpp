@@ -1,4 +1,5 @@
 #include <QGuiApplication>
+#include <QRect>
 #include <QScreen>
 #include <cmath>
 
@@ -83,13 +84,46 @@ INSTANTIATE_TEST_SUITE_P(Palette, Colours,
                                            ColourCase{0x80000012, QColor(0, 0, 0)},
                                            ColourCase{0x800000FF, QColor(0, 0, 0)}));
 
-TEST(TwipsScale, FifteenTwipsAPixelAtNinetySixDots) {
-    EXPECT_FLOAT_EQ(
-        Twips::perPixelX(),
-        1440.0f / 96.0f * 96.0f /
-            static_cast<float>(QGuiApplication::primaryScreen()->logicalDotsPerInchX()));
-    const QRect r = Twips::toPixels(2450, 4080, 3075, 50);
-    EXPECT_EQ(r.left(), std::lround(2450 / Twips::perPixelX()));
+// Pixels for twips at 96 logical dots per inch, the offscreen screen's: 15
+// twips a pixel, halves rounded away from zero.
+struct PixelCase {
+    float twips;
+    int pixels;
+};
+
+void PrintTo(const PixelCase& c, std::ostream* out) {
+    *out << c.twips << " twips";
+}
+
+class TwipsAtNinetySixDots : public ::testing::TestWithParam<PixelCase> {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(QGuiApplication::primaryScreen()->logicalDotsPerInchX(), 96);
+        ASSERT_EQ(QGuiApplication::primaryScreen()->logicalDotsPerInchY(), 96);
+    }
+};
+
+TEST_P(TwipsAtNinetySixDots, MapToKnownPixels) {
+    EXPECT_EQ(Twips::toPixelsX(GetParam().twips), GetParam().pixels);
+    EXPECT_EQ(Twips::toPixelsY(GetParam().twips), GetParam().pixels);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pairs, TwipsAtNinetySixDots,
+                         ::testing::Values(PixelCase{0, 0}, PixelCase{7, 0}, PixelCase{7.5f, 1},
+                                           PixelCase{15, 1}, PixelCase{22.4f, 1},
+                                           PixelCase{22.5f, 2}, PixelCase{-7.5f, -1},
+                                           PixelCase{-7, 0}, PixelCase{1912.5f, 128},
+                                           PixelCase{2450, 163}, PixelCase{3905.238f, 260},
+                                           PixelCase{12000, 800}));
+
+TEST_F(TwipsAtNinetySixDots, RectanglesRoundTheirEdgesAndPixelsComeBackAsTwips) {
+    // Bar 1 at its design place: 163.3 to 368.3 across, 272 to 275.3 down.
+    EXPECT_EQ(Twips::toPixels(2450, 4080, 3075, 50), QRect(163, 272, 205, 3));
+    // Sizes of 7 twips round to nothing or to a pixel, depending on where they start.
+    EXPECT_EQ(Twips::toPixels(0, 0, 7, 7), QRect(0, 0, 0, 0));
+    EXPECT_EQ(Twips::toPixels(4, 4, 7, 7), QRect(0, 0, 1, 1));
+    EXPECT_EQ(Twips::fromPixelsX(800), 12000.0f);
+    EXPECT_EQ(Twips::fromPixelsY(1), 15.0f);
 }
 
 }  // namespace
