@@ -7,11 +7,14 @@
 namespace pictures::test {
 namespace {
 
+// The format caps a picture's colours (16 for a 4-bit icon, 256 for a GIF); what
+// it shows needs a least number of them. A drawing that lost its inks, or a
+// painting whose reduction kept only a few of its palette's colours, has fewer.
 struct Format {
     const char* name;
     int width;
     int height;
-    int maxColours;    // distinct opaque colours after decoding
+    int minColours;    // distinct opaque colours after decoding
     bool transparent;  // some pixels see-through
 };
 
@@ -20,16 +23,16 @@ void PrintTo(const Format& f, std::ostream* os) {
 }
 
 const Format Formats[] = {
-    {"smiley.ico", 32, 32, 16, true},
-    {"pointer.ico", 32, 32, 256, true},
-    {"bluesquare.ico", 16, 16, 256, false},
-    {"deleteask.gif", 47, 46, 15, true},
-    {"shutdown.ico", 16, 16, 1 << 24, true},
-    {"shutdownpic.gif", 47, 46, 15, true},
-    {"virus.gif", 279, 355, 256, false},
-    {"emblem.gif", 132, 108, 256, false},
-    {"onlyagame-64.png", 64, 64, 1 << 24, true},
-    {"onlyagame-256.png", 256, 256, 1 << 24, true},
+    {"smiley.ico", 32, 32, 3, true},            // yellow, black, red
+    {"pointer.ico", 32, 32, 1, true},           // black
+    {"bluesquare.ico", 16, 16, 2, false},       // blue, lighter towards the bottom
+    {"deleteask.gif", 47, 46, 3, true},         // white sheets, red arrows, black lines
+    {"shutdown.ico", 16, 16, 2, true},          // blue screen, grey case
+    {"shutdownpic.gif", 47, 46, 3, true},       // dark-blue screen, white emblem, grey case
+    {"virus.gif", 279, 355, 200, false},        // paintings that use most of
+    {"emblem.gif", 132, 108, 200, false},       //   their 256-colour palettes
+    {"onlyagame-64.png", 64, 64, 16, true},     // smooth edges between the inks
+    {"onlyagame-256.png", 256, 256, 16, true},  //   of the smiley
 };
 
 class EveryPicture : public ::testing::TestWithParam<Format> {};
@@ -41,10 +44,10 @@ TEST_P(EveryPicture, LoadsThroughQtAtItsSize) {
     EXPECT_EQ(image.size(), QSize(f.width, f.height));
 }
 
-TEST_P(EveryPicture, KeepsItsColourCountAndTransparency) {
+TEST_P(EveryPicture, ShowsTheColoursItNeedsAndItsTransparency) {
     const Format f = GetParam();
     const QImage image = resourceImage(f.name);
-    EXPECT_LE(opaqueColourCount(image), f.maxColours);
+    EXPECT_GE(opaqueColourCount(image), f.minColours);
     EXPECT_EQ(hasTransparency(image), f.transparent);
 }
 

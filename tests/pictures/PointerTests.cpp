@@ -39,7 +39,6 @@ TEST(BlueSquare, IsOpaqueBlueInRangeAndLightensDownwards) {
         for (int x = 0; x < 16; ++x) {
             const QRgb p = square.pixel(x, y);
             EXPECT_EQ(qAlpha(p), 255) << x << "," << y;
-            EXPECT_GE(qRed(p), 0);
             EXPECT_LE(qRed(p), 7) << x << "," << y;
             EXPECT_GE(qGreen(p), 83) << x << "," << y;
             EXPECT_LE(qGreen(p), 116) << x << "," << y;
