@@ -1,4 +1,5 @@
 #include <cmath>
+#include <optional>
 
 #include "platform/forms/FormWindow.h"
 #include "tests/scenario/ScenarioTest.h"
@@ -23,11 +24,15 @@ protected:
 
 struct BarMoment {
     int ticks;  // of the bar's timer
-    const char* step;
+    QString step;
     double width;
     double top;
     double height;
 };
+
+void PrintTo(const BarMoment& m, std::ostream* out) {
+    *out << "tick " << m.ticks;
+}
 
 class BarOne : public FolderView, public ::testing::WithParamInterface<BarMoment> {};
 
@@ -50,20 +55,51 @@ INSTANTIATE_TEST_SUITE_P(Ticks, BarOne,
                                            BarMoment{20, "21", 3045, 204.761, 4090.001},
                                            BarMoment{21, "1", 3045, 204.761, 4090.001}));
 
-class BarTwo : public FolderView, public ::testing::WithParamInterface<BarMoment> {};
+class BarTwo : public FolderView, public ::testing::WithParamInterface<BarMoment> {
+protected:
+    static constexpr int kFinishingTick = 19;
+
+    // Bar 2 after the given tick of its timer. The finishing tick unloads the
+    // view, so its geometry is read where the view's unload brings up the
+    // shutdown scene: after that, reading it would load the view afresh.
+    BarMoment after(int ticks) {
+        std::optional<BarMoment> atHandOver;
+        runtime().setLifeWatch([&atHandOver](Form& form, FormLife life) {
+            if (&form == frmShutDown.existing() && life == FormLife::Loaded) {
+                atHandOver = now(kFinishingTick);
+            }
+        });
+        clock.advanceTo(2100.0 + 100.0 * ticks);
+        if (ticks < kFinishingTick) {
+            return now(ticks);
+        }
+        EXPECT_TRUE(atHandOver.has_value()) << "the view finished without the shutdown scene";
+        EXPECT_FALSE(frmDelShow->isLoaded());
+        return atHandOver.value_or(BarMoment{});
+    }
+
+private:
+    static BarMoment now(int ticks) {
+        return {ticks, frmDelShow->step(), rounded(frmDelShow->Frame2.Width),
+                rounded(frmDelShow->Frame2.Top), rounded(frmDelShow->Frame2.Height)};
+    }
+};
 
 TEST_P(BarTwo, GrowsOverTheFolderTreeAndTakesAShortLastStep) {
     const BarMoment& m = GetParam();
-    clock.advanceTo(2100.0 + 100.0 * m.ticks);
-    EXPECT_EQ(rounded(frmDelShow->Frame2.Top), m.top);
-    EXPECT_EQ(rounded(frmDelShow->Frame2.Height), m.height);
-    EXPECT_EQ(frmDelShow->step(), m.step);
+    const BarMoment seen = after(m.ticks);
+    EXPECT_EQ(seen.step.toStdString(), m.step.toStdString());
+    EXPECT_EQ(seen.width, m.width);
+    EXPECT_EQ(seen.top, m.top);
+    EXPECT_EQ(seen.height, m.height);
+    EXPECT_NEAR(seen.top + seen.height, 4229.762, 0.001) << "the bottom edge moved";
 }
 
 INSTANTIATE_TEST_SUITE_P(Ticks, BarTwo,
                          ::testing::Values(BarMoment{0, "1", 1870, 4035, 194.762},
                                            BarMoment{1, "2", 1870, 3840.238, 389.524},
-                                           BarMoment{18, "19", 1870, 529.285, 3700.477}));
+                                           BarMoment{18, "19", 1870, 529.285, 3700.477},
+                                           BarMoment{19, "20", 1870, 358.523, 3871.239}));
 
 TEST_F(FolderView, TheLastTickSignalsBeforeItGoesAndRunsTheShutdownJump) {
     clock.advanceTo(2100 + 1800);
@@ -90,41 +126,73 @@ TEST_F(FolderView, CloseRequestsAreRefusedWhileTheBarsRun) {
     EXPECT_EQ(loaded(), "frmDel frmShutDown frmBlack");
 }
 
+// Command1 puts bar 1 back to its start with the narrower width, sets the step
+// to "1" and starts its timer's 100 ms afresh: the first tick after a click
+// grows the bar, twenty grow it in all, and the twenty-first switches to bar 2.
 struct Restart {
     const char* name;
     double clickAt;
-    double checkAt;
     const char* loadedAfter;
-    double width;
 };
 
-class Command1Restarts : public FolderView, public ::testing::WithParamInterface<Restart> {};
+void PrintTo(const Restart& r, std::ostream* out) {
+    *out << r.name;
+}
+
+class Command1Restarts : public FolderView, public ::testing::WithParamInterface<Restart> {
+protected:
+    void expectBarOne(const char* step, double top, double height) {
+        EXPECT_EQ(frmDelShow->step().toStdString(), step);
+        EXPECT_EQ(frmDelShow->Frame1.Width(), 2955);
+        EXPECT_EQ(rounded(frmDelShow->Frame1.Top), top);
+        EXPECT_EQ(rounded(frmDelShow->Frame1.Height), height);
+    }
+};
 
 TEST_P(Command1Restarts, BarOneFromItsStartWithTheNarrowerWidth) {
     const Restart& r = GetParam();
     clock.advanceTo(r.clickAt);
     runtime().dispatch([] { frmDelShow->Command1_Click(); });
-    EXPECT_EQ(rounded(frmDelShow->Frame1.Height), 194.762);
-    clock.advanceTo(r.checkAt);
+    expectBarOne("1", 4100, 194.762);
+    clock.advanceTo(r.clickAt + 99.9);
+    expectBarOne("1", 4100, 194.762);
+    clock.advanceTo(r.clickAt + 100);
+    expectBarOne("2", 3905.238, 389.524);
+    clock.advanceTo(r.clickAt + 2000);
+    expectBarOne("21", 204.761, 4090.001);
+    EXPECT_FALSE(frmDelShow->Timer2.isCounting());
+    clock.advanceTo(r.clickAt + 2100);
+    EXPECT_EQ(frmDelShow->step(), "1");
+    EXPECT_FALSE(frmDelShow->Timer1.isCounting());
+    EXPECT_EQ(frmDelShow->Timer2.Interval(), 100);
+    EXPECT_EQ(rounded(frmDelShow->Frame2.Top), 4035);
     EXPECT_EQ(loaded(), r.loadedAfter);
-    EXPECT_EQ(frmDelShow->Frame1.Width(), r.width);
 }
 
 INSTANTIATE_TEST_SUITE_P(Clicks, Command1Restarts,
                          ::testing::Values(
                              // Before the first tick: the step is "1", so no tick initialises and
                              // "Deleting..." is never shown by the view.
-                             Restart{"BeforeTheFirstTick", 50, 150, "frmDelShow", 2955},
-                             // During bar 1: a plain restart, 20 more growing ticks and a switch.
-                             Restart{"DuringBarOne", 1050, 1050 + 2000, "frmDelShow frmDel", 2955}),
+                             Restart{"BeforeTheFirstTick", 50, "frmDelShow"},
+                             // During bar 1, between two of its ticks.
+                             Restart{"DuringBarOne", 1050, "frmDelShow frmDel"}),
                          [](const auto& info) { return info.param.name; });
 
 TEST_F(FolderView, ACommandOneClickDuringBarTwoRunsBothTimersOnOneCounter) {
     clock.advanceTo(2100 + 500);  // bar 2 at step "6"
+    ASSERT_FALSE(frmDelShow->Timer1.isCounting());
     runtime().dispatch([] { frmDelShow->Command1_Click(); });
-    // Both timers add one to the same counter; bar 2 finishes when it first
-    // finds 20 or more, and its unload ends bar 1 with the form.
-    clock.advanceTo(2100 + 500 + 1000);
+    EXPECT_EQ(frmDelShow->step(), "1");
+    EXPECT_EQ(frmDelShow->Timer1.Interval(), 100);
+    // Both timers add one to the same counter, so it climbs by two each
+    // 100 ms: bar 2 finds 19 or 20 ten ticks on, and its unload ends bar 1
+    // with the form.
+    clock.advanceTo(2600 + 100);
+    EXPECT_EQ(frmDelShow->step(), "3");
+    EXPECT_EQ(rounded(frmDelShow->Frame1.Height), 389.524) << "bar 1 grows anew from its start";
+    clock.advanceTo(2600 + 999.9);
+    EXPECT_EQ(loaded(), "frmDelShow frmDel");
+    clock.advanceTo(2600 + 1000);
     EXPECT_EQ(loaded(), "frmDel frmShutDown frmBlack");
 }
 
