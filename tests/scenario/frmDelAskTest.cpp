@@ -136,9 +136,21 @@ INSTANTIATE_TEST_SUITE_P(
                       Probe{"UpperCase", "THUNDERCOMMANDBUTTON", "&No", "&Yes"},
                       Probe{"Longer", "ThunderCommandButton2", "&Yes", "&No"},
                       Probe{"Prefixed", "xthundercommandbutton", "&Yes", "&No"},
-                      Probe{"OurOwnButton", "FormsCommandButton", "&Yes", "&No"},
                       Probe{"NoWindow", nullptr, "&No", "&Yes"}),
     [](const auto& info) { return info.param.name; });
+
+// Our buttons have no window of their own: over the dialog's own "&Yes" the
+// probe finds the dialog, whose class is no command button's.
+TEST_F(ConfirmDialog, OurOwnButtonIsNoThunderCommandButton) {
+    showDialog();
+    QWidget* yes = frmDelAsk->Command45.widget();
+    QCursor::setPos(yes->mapToGlobal(yes->rect().center()));
+    frmDelAsk->Command45.Caption = "&No";
+    frmDelAsk->Command1.Caption = "&Yes";
+    clock.advance(clk::Clock::kResolutionMs);
+    EXPECT_EQ(frmDelAsk->Command45.Caption(), "&Yes");
+    EXPECT_EQ(frmDelAsk->Command1.Caption(), "&No");
+}
 
 TEST_F(ConfirmDialog, AClickOnTheLabelProbesAgainAndRestoresTheCaptions) {
     showDialog();

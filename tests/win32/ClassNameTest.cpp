@@ -18,9 +18,9 @@ struct CountCase {
 
 class ClassNameCount : public ::testing::TestWithParam<CountCase> {
 protected:
-    QWidget m_button;
+    QWidget m_picture;
     win32::HWND m_handle{
-        win32::WindowTable::instance().handleOf(&m_button, QStringLiteral("FormsCommandButton"))};
+        win32::WindowTable::instance().handleOf(&m_picture, QStringLiteral("FormsPictureBox"))};
 };
 
 TEST_P(ClassNameCount, CopiesAtMostCountLessOneAndANul) {
@@ -31,16 +31,13 @@ TEST_P(ClassNameCount, CopiesAtMostCountLessOneAndANul) {
     EXPECT_EQ(buffer[static_cast<std::size_t>(c.count)], '#') << "wrote past count";
 }
 
-// "FormsCommandButton" has 18 characters.
-INSTANTIATE_TEST_SUITE_P(Counts, ClassNameCount,
-                         ::testing::Values(CountCase{255, 18, "FormsCommandButton"},
-                                           CountCase{19, 18, "FormsCommandButton"},
-                                           CountCase{18, 17, "FormsCommandButto"},
-                                           CountCase{6, 5, "Forms"}, CountCase{2, 1, "F"},
-                                           CountCase{1, 0, ""}),
-                         [](const auto& info) {
-                             return "Count" + std::to_string(info.param.count);
-                         });
+// "FormsPictureBox" has 15 characters.
+INSTANTIATE_TEST_SUITE_P(
+    Counts, ClassNameCount,
+    ::testing::Values(CountCase{255, 15, "FormsPictureBox"}, CountCase{16, 15, "FormsPictureBox"},
+                      CountCase{15, 14, "FormsPictureBo"}, CountCase{6, 5, "Forms"},
+                      CountCase{2, 1, "F"}, CountCase{1, 0, ""}),
+    [](const auto& info) { return "Count" + std::to_string(info.param.count); });
 
 TEST(ClassName, UnknownHandleCopiesNothing) {
     char buffer[16] = "untouched";
@@ -53,10 +50,11 @@ TEST(ClassName, UnknownHandleCopiesNothing) {
 TEST(ClassName, DiesWithItsWidget) {
     win32::HWND handle = 0;
     {
-        QWidget label;
-        handle = win32::WindowTable::instance().handleOf(&label, QStringLiteral("FormsLabel"));
+        QWidget picture;
+        handle =
+            win32::WindowTable::instance().handleOf(&picture, QStringLiteral("FormsPictureBox"));
         char buffer[32];
-        EXPECT_EQ(win32::GetClassNameA(handle, buffer, 32), 10);
+        EXPECT_EQ(win32::GetClassNameA(handle, buffer, 32), 15);
     }
     char buffer[32];
     EXPECT_EQ(win32::GetClassNameA(handle, buffer, 32), 0);
