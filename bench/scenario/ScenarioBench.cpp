@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "HandOvers.h"
 #include "Process.h"
 #include "WindowTimeline.h"
 #include "forms/failure/BusyCount.h"
@@ -18,6 +19,7 @@
 // black screen's busy count, start-up time and peak memory.
 namespace {
 
+using bench::HandOver;
 using bench::Micros;
 using bench::WindowTimeline;
 
@@ -68,32 +70,8 @@ void press(WindowTimeline& timeline, const std::string& name) {
     timeline.mark(name);
 }
 
-struct HandOver {
-    const char* what;
-    const char* kind;
-    const char* title;
-    int nth;
-    double nominalMs;  // from the splash's map; below 0: at the named key
-    const char* key;
-};
-
-constexpr HandOver kHandOvers[] = {
-    {"splash gone", "unmap", "Please Wait..", 1, 1500, nullptr},
-    {"question shown", "map", "Confirm Folder Delete", 1, 1500, nullptr},
-    {"question gone", "unmap", "Confirm Folder Delete", 1, 6500, nullptr},
-    {"folder view shown", "map", "C:\\etc", 1, 6500, nullptr},
-    {"Deleting... shown", "map", "Deleting...", 1, 6600, nullptr},
-    {"folder view gone", "unmap", "C:\\etc", 1, 10500, nullptr},
-    {"Deleting... gone", "unmap", "Deleting...", 1, 10500, nullptr},
-    {"shutdown dialog shown", "map", "Shut Down Windows", 1, 10500, nullptr},
-    {"black screen shown", "map", "Form1", 1, 10500, nullptr},
-    {"shutdown dialog gone", "unmap", "Shut Down Windows", 1, 20500, nullptr},
-    {"black screen gone", "unmap", "Form1", 1, -1, "key1"},
-    {"awareness page shown", "map", "Form1", 2, -1, "key1"},
-    {"awareness page gone", "unmap", "Form1", 2, -1, "key2"},
-};
-
 int runBench() {
+    const std::vector<HandOver> handOvers = bench::readHandOvers(TIMELINE);
     const std::string loadBefore = loadAverage();
     const double busy = busyCountSeconds();
     WindowTimeline timeline{WINDOW_WATCH};
@@ -149,19 +127,20 @@ int runBench() {
     std::printf("  hand-over                    measured ms   nominal ms   error ms\n");
     double worst = 0;
     double worstKey = 0;
-    for (const HandOver& h : kHandOvers) {
+    for (const HandOver& h : handOvers) {
         const auto event = timeline.find(h.kind, h.title, pid, h.nth);
+        const bool afterKey = !h.nominalMs.has_value();
         const double nominal =
-            h.key ? static_cast<double>(lastMark(h.key) - splash) / 1000 : h.nominalMs;
+            afterKey ? static_cast<double>(lastMark(h.key.c_str()) - splash) / 1000 : *h.nominalMs;
         if (!event) {
-            std::printf("  %-26s      missing\n", h.what);
+            std::printf("  %-26s      missing\n", h.what.c_str());
             continue;
         }
         const double at = static_cast<double>(event->at - splash) / 1000;
         const double error = at - nominal;
-        std::printf("  %-26s %12.1f %12.1f %+10.1f%s\n", h.what, at, nominal, error,
-                    h.key ? "  (after the key)" : "");
-        (h.key ? worstKey : worst) = std::max(h.key ? worstKey : worst, std::abs(error));
+        std::printf("  %-26s %12.1f %12.1f %+10.1f%s\n", h.what.c_str(), at, nominal, error,
+                    afterKey ? "  (after the key)" : "");
+        (afterKey ? worstKey : worst) = std::max(afterKey ? worstKey : worst, std::abs(error));
     }
     std::printf(
         "  worst timed hand-over error: %.1f ms (goal <= 5 ms); worst key-to-screen: %.1f ms\n",

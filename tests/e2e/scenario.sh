@@ -221,22 +221,14 @@ check() {
         missed=$((missed + 1))
     fi
 }
-key1=$(rel "$(mark_stamp key1)")
-key2=$(rel "$(mark_stamp key2)")
 early=$(rel "$(mark_stamp early-key)")
-check "splash unmapped" "$(stamp unmap "$splash")" 1500
-check "question mapped" "$(stamp map "$ask")" 1500
-check "question unmapped" "$(stamp unmap "$ask")" 6500
-check "folder view mapped" "$(stamp map "$view")" 6500
-check "Deleting... mapped" "$(stamp map "$deleting")" 6600
-check "folder view unmapped" "$(stamp unmap "$view")" 10500
-check "Deleting... unmapped" "$(stamp unmap "$deleting")" 10500
-check "shutdown dialog mapped" "$(stamp map "$shutdown")" 10500
-check "black screen mapped" "$(stamp map "$black")" 10500
-check "shutdown dialog unmapped" "$(stamp unmap "$shutdown")" 20500
-check "black screen unmapped" "$(stamp unmap "$black")" "$key1"
-check "awareness page mapped" "$(stamp map "$page")" "$key1"
-check "awareness page unmapped" "$(stamp unmap "$page")" "$key2"
+# The hand-overs and their nominal times, from the table the benchmark reads too.
+while IFS=$'\t' read -r what event title nth due; do
+    [[ $due =~ ^[0-9]+$ ]] || due=$(rel "$(mark_stamp "$due")")
+    id=$(seen map "$title" "$nth") || { soft_fail "no window \"$title\" #$nth"; continue; }
+    check "$what" "$(stamp "$event" "$id")" "$due"
+done < <(awk -F' *[|] *' '!/^#/ && NF == 5 { print $1 "\t" $2 "\t" $3 "\t" $4 "\t" $5 }' \
+    "$(dirname "$0")/timeline.txt")
 # The close requests must have reached each guarded screen while it was up.
 for pair in "splash $splash" "deleting $deleting" "view $view" "shutdown $shutdown"; do
     read -r what id <<<"$pair"

@@ -1,0 +1,54 @@
+#include "HandOvers.h"
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace bench {
+namespace {
+
+std::string trimmed(const std::string& text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+std::vector<std::string> fields(const std::string& line) {
+    std::vector<std::string> out;
+    std::istringstream in{line};
+    for (std::string field; std::getline(in, field, '|');) {
+        out.push_back(trimmed(field));
+    }
+    return out;
+}
+
+}  // namespace
+
+std::vector<HandOver> readHandOvers(const std::string& path) {
+    std::ifstream file{path};
+    if (!file) {
+        throw std::runtime_error("cannot read " + path);
+    }
+    std::vector<HandOver> rows;
+    for (std::string line; std::getline(file, line);) {
+        if (trimmed(line).empty() || line.front() == '#') {
+            continue;
+        }
+        const std::vector<std::string> f = fields(line);
+        if (f.size() != 5) {
+            throw std::runtime_error(path + ": not five fields: " + line);
+        }
+        HandOver row{f[0], f[1], f[2], std::stoi(f[3]), std::nullopt, {}};
+        if (f[4].find_first_not_of("0123456789") == std::string::npos) {
+            row.nominalMs = std::stod(f[4]);
+        } else {
+            row.key = f[4];
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+}  // namespace bench
