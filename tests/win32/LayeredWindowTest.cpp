@@ -72,7 +72,7 @@ TEST_F(LayeredWindow, OtherIndexesAndColourKeysAreRefused) {
 
 TEST_F(LayeredWindow, ChildWindowsCannotBeLayered) {
     auto* child = new QWidget(&m_window);
-    const HWND handle = WindowTable::instance().handleOf(child, QStringLiteral("FormsFrame"));
+    const HWND handle = WindowTable::instance().handleOf(child, QStringLiteral("FormsPictureBox"));
     SetWindowLongA(handle, GWL_EXSTYLE, WS_EX_LAYERED);
     EXPECT_EQ(SetLayeredWindowAttributes(handle, 0, 122, LWA_ALPHA), FALSE);
     EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);

@@ -66,7 +66,7 @@ TEST_F(WindowPlacement, RefusesWhatItCannotPlace) {
 TEST_F(WindowPlacement, ChildWindowsRestackAmongSiblings) {
     auto* first = new QWidget(&m_window);
     auto* second = new QWidget(&m_window);
-    const HWND handle = WindowTable::instance().handleOf(first, QStringLiteral("FormsFrame"));
+    const HWND handle = WindowTable::instance().handleOf(first, QStringLiteral("FormsPictureBox"));
     EXPECT_EQ(SetWindowPos(handle, HWND_TOPMOST, 0, 0, 0, 0, 3), TRUE);
     EXPECT_EQ(m_window.children().last(), first);
     EXPECT_FALSE(x11::WindowState::isKeptAbove(&m_window))
