@@ -10,27 +10,13 @@
 #include "platform/x11/Compositor.h"
 #include "platform/x11/Connection.h"
 #include "platform/x11/DesktopSnapshot.h"
-#include "platform/x11/WindowChild.h"
 
 namespace x11 {
 
-Translucency::Translucency(QWidget* topLevel) : QObject(topLevel), m_window{topLevel} {
-    setObjectName(QLatin1String(kObjectName));
-    topLevel->installEventFilter(this);
-}
-
-Translucency& Translucency::of(QWidget* topLevel) {
-    QWidget* window = topLevel->window();
-    if (auto* known = windowChild<Translucency>(window)) {
-        return *known;
-    }
-    // Parent-owned: it dies with the window.
-    return *new Translucency(window);
-}
+Translucency::Translucency(QWidget* topLevel) : WindowChild(topLevel) {}
 
 int Translucency::alphaOf(const QWidget* topLevel) {
-    const auto* known =
-        topLevel != nullptr ? windowChild<Translucency>(topLevel->window()) : nullptr;
+    const Translucency* known = find(topLevel);
     return known != nullptr ? known->alpha() : 255;
 }
 

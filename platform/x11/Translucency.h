@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QObject>
 #include <QPixmap>
 #include <QPoint>
 #include <QPointer>
 #include <QWidget>
 
 #include "platform/x11/BackdropOverlay.h"
+#include "platform/x11/WindowChild.h"
 
 // How one of the program's top-level windows is drawn over what lies behind
 // it: with opacity alpha / 255 (0 to 255, 255 opaque). Where a compositor
@@ -15,12 +15,10 @@
 // is already shown), which gives the same pixels, frozen at that moment.
 namespace x11 {
 
-class Translucency : public QObject {
+class Translucency : public WindowChild<Translucency> {
 public:
     static constexpr const char* kObjectName = "x11Translucency";
 
-    // The translucency of that top-level window, made with it on first use.
-    static Translucency& of(QWidget* topLevel);
     // 255 for a window never made translucent.
     static int alphaOf(const QWidget* topLevel);
 
@@ -31,6 +29,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    friend class WindowChild<Translucency>;
     explicit Translucency(QWidget* topLevel);
 
     void apply(bool showing);
@@ -38,7 +37,6 @@ private:
     void uncoverOwnWindows();
     void dropOverlay();
 
-    QWidget* m_window;
     int m_alpha{255};
     QPixmap m_backdrop;
     QPoint m_backdropOrigin;

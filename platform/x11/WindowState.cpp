@@ -7,7 +7,6 @@
 #include <QWindow>
 
 #include "platform/x11/Connection.h"
-#include "platform/x11/WindowChild.h"
 #include "platform/x11/WmState.h"
 
 namespace x11 {
@@ -21,23 +20,10 @@ WindowId nativeWindow(const QWidget* widget) {
 
 }  // namespace
 
-WindowState::WindowState(QWidget* topLevel) : QObject(topLevel), m_window{topLevel} {
-    setObjectName(QLatin1String(kObjectName));
-    topLevel->installEventFilter(this);
-}
-
-WindowState& WindowState::of(QWidget* topLevel) {
-    QWidget* window = topLevel->window();
-    if (auto* known = windowChild<WindowState>(window)) {
-        return *known;
-    }
-    // Parent-owned: the state dies with the window.
-    return *new WindowState(window);
-}
+WindowState::WindowState(QWidget* topLevel) : WindowChild(topLevel) {}
 
 bool WindowState::isKeptAbove(const QWidget* topLevel) {
-    const auto* state =
-        topLevel != nullptr ? windowChild<WindowState>(topLevel->window()) : nullptr;
+    const WindowState* state = find(topLevel);
     return state != nullptr && state->keptAbove();
 }
 

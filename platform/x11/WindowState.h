@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QObject>
-#include <QPointer>
 #include <QWidget>
+
+#include "platform/x11/WindowChild.h"
 
 // The window manager's view of one of the program's top-level windows: kept
 // above the others or not, off the taskbar, a transient of another window,
@@ -13,12 +13,10 @@
 // window manager the states are mere properties, and raises do the stacking.
 namespace x11 {
 
-class WindowState : public QObject {
+class WindowState : public WindowChild<WindowState> {
 public:
     static constexpr const char* kObjectName = "x11WindowState";
 
-    // The state of that top-level window, made with it on first use.
-    static WindowState& of(QWidget* topLevel);
     static bool isKeptAbove(const QWidget* topLevel);
 
     // Above every ordinary window (_NET_WM_STATE_ABOVE); keeping a window
@@ -41,10 +39,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    friend class WindowChild<WindowState>;
     explicit WindowState(QWidget* topLevel);
     void applyBeforeMap();
 
-    QWidget* m_window;
     bool m_above{false};
     bool m_offTaskbar{false};
 };
