@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 WERROR ?= OFF
 CMAKE_FLAGS ?=
 
-.PHONY: build run test check deps pictures clip format bench fuzz
+.PHONY: build run test check deps pictures clip format bench fuzz sanitize
 
 deps:
 	@tools/install-deps
@@ -21,6 +21,33 @@ test: build
 # The unit and scenario rings only: seconds, no X server.
 check: build
 	ctest --test-dir $(BUILD_DIR) -L 'unit|scenario' --output-on-failure
+
+# The unit and scenario rings, and one whole untraced run of the program on a real X server,
+# under AddressSanitizer, LeakSanitizer and UBSan in a build of their own. The run's time line
+# is only reported: sanitized code is slower. The fuzz replay is left out: it is clang's own
+# build with these sanitizers already, and the unit ring of `make test` runs it.
+# SANITIZE_JOBS=1 keeps the build to one core on a busy machine.
+SANITIZE_DIR ?= build-sanitize
+SANITIZE_JOBS ?=
+SANITIZE_FLAGS := -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
+SANITIZE_FINDINGS := $(CURDIR)/$(SANITIZE_DIR)/findings
+# $(call sanitize_env,EXTRA): the sanitizers' options, with EXTRA common to all of them.
+sanitize_env = ASAN_OPTIONS=halt_on_error=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1$(1) \
+	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1$(1) \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitize/lsan.supp:print_suppressions=0$(1)
+sanitize: deps
+	@cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG='-g -O1' \
+		-DCMAKE_CXX_FLAGS='$(SANITIZE_FLAGS)' -DCMAKE_EXE_LINKER_FLAGS='$(SANITIZE_FLAGS)' \
+		-DCMAKE_SHARED_LINKER_FLAGS='$(SANITIZE_FLAGS)' -DCMAKE_MODULE_LINKER_FLAGS='$(SANITIZE_FLAGS)' \
+		-DONLYAGAME_WERROR=$(WERROR) $(CMAKE_FLAGS) >/dev/null
+	$(call sanitize_env,) cmake --build $(SANITIZE_DIR) $(if $(SANITIZE_JOBS),-j $(SANITIZE_JOBS))
+	$(call sanitize_env,) ctest --test-dir $(SANITIZE_DIR) -L 'unit|scenario' -E '^avi_fuzz_replay$$' --output-on-failure
+	@# The end-to-end test keeps none of the program's output: reports go to files.
+	@rm -rf $(SANITIZE_FINDINGS) && mkdir -p $(SANITIZE_FINDINGS)
+	$(call sanitize_env,:log_path=$(SANITIZE_FINDINGS)/report) TIMELINE=report \
+		ctest --test-dir $(SANITIZE_DIR) -R '^e2e\.scenario\.openbox-picom$$' --output-on-failure \
+		|| { cat $(SANITIZE_FINDINGS)/* 2>/dev/null; exit 1; }
+	@if [ -n "$$(ls $(SANITIZE_FINDINGS))" ]; then cat $(SANITIZE_FINDINGS)/*; exit 1; fi
 
 # Fuzzes the clip reader for FUZZ_SECONDS; what it finds stays in FUZZ_DIR until merged by hand
 # (tests/fuzz/run-fuzz merge FUZZ_DIR).
