@@ -15,8 +15,13 @@ build: deps
 run: build
 	$(BUILD_DIR)/onlyagame
 
+# A scenario run that missed its time line once and passed on its rerun still
+# shows its misses here.
 test: build
+	@rm -f $(BUILD_DIR)/e2e-timeline-misses.log
 	ctest --test-dir $(BUILD_DIR) --output-on-failure
+	@if [ -s $(BUILD_DIR)/e2e-timeline-misses.log ]; then \
+		echo "time line missed, then held on the rerun:"; cat $(BUILD_DIR)/e2e-timeline-misses.log; fi
 
 # The unit and scenario rings only: seconds, no X server.
 check: build
