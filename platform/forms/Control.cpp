@@ -6,7 +6,10 @@
 namespace forms {
 
 Control::Control(Container& container, const Placement& design)
-    : m_container(container), m_design(design), m_now(design) {
+    : Placed({design.Left, design.Top, design.Width, design.Height}),
+      m_container(container),
+      m_design(design),
+      m_now(design) {
     container.adopt(this);
 }
 
@@ -16,6 +19,7 @@ void Control::touch() const {
 
 void Control::build() {
     m_now = m_design;
+    box() = {m_design.Left, m_design.Top, m_design.Width, m_design.Height};
     restoreDesign();
     QWidget* parent = m_container.host();
     QWidget* created = create(parent);
@@ -35,52 +39,9 @@ void Control::release() {
 
 void Control::applyGeometry() {
     if (m_widget) {
-        m_widget->setGeometry(Twips::toPixels(m_now.Left, m_now.Top, m_now.Width, m_now.Height));
+        const TwipsBox& b = box();
+        m_widget->setGeometry(Twips::toPixels(b.Left, b.Top, b.Width, b.Height));
     }
-}
-
-float Control::left() const {
-    touch();
-    return m_now.Left;
-}
-
-void Control::setLeft(const float& v) {
-    touch();
-    m_now.Left = v;
-    applyGeometry();
-}
-
-float Control::top() const {
-    touch();
-    return m_now.Top;
-}
-
-void Control::setTop(const float& v) {
-    touch();
-    m_now.Top = v;
-    applyGeometry();
-}
-
-float Control::width() const {
-    touch();
-    return m_now.Width;
-}
-
-void Control::setWidth(const float& v) {
-    touch();
-    m_now.Width = v;
-    applyGeometry();
-}
-
-float Control::height() const {
-    touch();
-    return m_now.Height;
-}
-
-void Control::setHeight(const float& v) {
-    touch();
-    m_now.Height = v;
-    applyGeometry();
 }
 
 bool Control::visible() const {

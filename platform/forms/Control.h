@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <vector>
 
+#include "platform/forms/Placed.h"
 #include "platform/forms/Property.h"
 #include "platform/win32/Types.h"
 
@@ -41,16 +42,8 @@ struct Placement {
 
 // A control of a form: its run-time state lives here, its window only while the
 // form is loaded. Using a property of a control of an unloaded form loads it.
-class Control {
+class Control : public Placed {
     // Declared ahead of the properties that name them.
-    float left() const;
-    void setLeft(const float& v);
-    float top() const;
-    void setTop(const float& v);
-    float width() const;
-    void setWidth(const float& v);
-    float height() const;
-    void setHeight(const float& v);
     bool visible() const;
     void setVisible(const bool& v);
     bool enabled() const;
@@ -59,12 +52,8 @@ class Control {
 public:
     Control(const Control&) = delete;
     Control& operator=(const Control&) = delete;
-    virtual ~Control() = default;
+    ~Control() override = default;
 
-    Property<Control, float, &Control::left, &Control::setLeft> Left{this};
-    Property<Control, float, &Control::top, &Control::setTop> Top{this};
-    Property<Control, float, &Control::width, &Control::setWidth> Width{this};
-    Property<Control, float, &Control::height, &Control::setHeight> Height{this};
     Property<Control, bool, &Control::visible, &Control::setVisible> Visible{this};
     Property<Control, bool, &Control::enabled, &Control::setEnabled> Enabled{this};
 
@@ -100,9 +89,11 @@ protected:
     virtual void enabledChanged() {}
     // Loads the form first if it is not loaded: every property access does.
     void touch() const;
-    void applyGeometry();
+    void applyGeometry() override;
 
 private:
+    void beforeGeometryUse() override { touch(); }
+
     Container& m_container;
     Placement m_design;
     Placement m_now;

@@ -282,46 +282,22 @@ void Form::setEnabled(const bool& v) {
     m_window->setEnabled(v);
 }
 
-float Form::left() const {
-    const_cast<Form*>(this)->ensureLoaded();
-    return Twips::fromPixelsX(m_window->x());
+void Form::beforeGeometryUse() {
+    ensureLoaded();
+    const TwipsBox& b = box();
+    const QRect shown(Twips::toPixelsX(b.Left), Twips::toPixelsY(b.Top), Twips::toPixelsX(b.Width),
+                      Twips::toPixelsY(b.Height));
+    if (QRect(m_window->pos(), m_window->size()) != shown) {
+        box() = {Twips::fromPixelsX(m_window->x()), Twips::fromPixelsY(m_window->y()),
+                 Twips::fromPixelsX(m_window->width()), Twips::fromPixelsY(m_window->height())};
+    }
 }
 
-void Form::setLeft(const float& v) {
-    ensureLoaded();
+void Form::applyGeometry() {
     m_placed = true;
-    m_window->move(Twips::toPixelsX(v), m_window->y());
-}
-
-float Form::top() const {
-    const_cast<Form*>(this)->ensureLoaded();
-    return Twips::fromPixelsY(m_window->y());
-}
-
-void Form::setTop(const float& v) {
-    ensureLoaded();
-    m_placed = true;
-    m_window->move(m_window->x(), Twips::toPixelsY(v));
-}
-
-float Form::width() const {
-    const_cast<Form*>(this)->ensureLoaded();
-    return Twips::fromPixelsX(m_window->width());
-}
-
-void Form::setWidth(const float& v) {
-    ensureLoaded();
-    m_window->setProgramSize({Twips::toPixelsX(v), m_window->height()});
-}
-
-float Form::height() const {
-    const_cast<Form*>(this)->ensureLoaded();
-    return Twips::fromPixelsY(m_window->height());
-}
-
-void Form::setHeight(const float& v) {
-    ensureLoaded();
-    m_window->setProgramSize({m_window->width(), Twips::toPixelsY(v)});
+    const TwipsBox& b = box();
+    m_window->move(Twips::toPixelsX(b.Left), Twips::toPixelsY(b.Top));
+    m_window->setProgramSize({Twips::toPixelsX(b.Width), Twips::toPixelsY(b.Height)});
 }
 
 void Unload(Form& form) {

@@ -49,21 +49,13 @@ struct FormDesign {
 // A form: one top-level window with its controls, timers and event handlers.
 // Its instance outlives its window: unloading destroys the window, controls'
 // windows and timers, and a later use loads it afresh from its design.
-class Form : public Container {
+class Form : public Container, public Placed {
     QString caption() const;
     void setCaption(const QString& v);
     bool visible() const;
     void setVisible(const bool& v);
     bool enabled() const;
     void setEnabled(const bool& v);
-    float left() const;
-    void setLeft(const float& v);
-    float top() const;
-    void setTop(const float& v);
-    float width() const;
-    void setWidth(const float& v);
-    float height() const;
-    void setHeight(const float& v);
 
 public:
     explicit Form(FormDesign design);
@@ -72,10 +64,6 @@ public:
     Property<Form, QString, &Form::caption, &Form::setCaption> Caption{this};
     Property<Form, bool, &Form::visible, &Form::setVisible> Visible{this};
     Property<Form, bool, &Form::enabled, &Form::setEnabled> Enabled{this};
-    Property<Form, float, &Form::left, &Form::setLeft> Left{this};
-    Property<Form, float, &Form::top, &Form::setTop> Top{this};
-    Property<Form, float, &Form::width, &Form::setWidth> Width{this};
-    Property<Form, float, &Form::height, &Form::setHeight> Height{this};
 
     // Loads the form if needed and shows it, modeless.
     void Show();
@@ -120,6 +108,10 @@ protected:
     void stackTopFirst(std::initializer_list<Control*> controls);
 
 private:
+    // The window's pixels are the truth when someone else moved or sized it;
+    // otherwise the box keeps the fractions the program set.
+    void beforeGeometryUse() override;
+    void applyGeometry() override;
     void load();
     void destroyWindow();
     void placeAtFirstShow();
