@@ -3,49 +3,40 @@
 namespace forms {
 
 // Reading a property may load the form, as using it does in form code.
+float Placed::read(float TwipsBox::*edge) const {
+    const_cast<Placed*>(this)->beforeGeometryUse();
+    return m_box.*edge;
+}
+
+void Placed::write(float TwipsBox::*edge, float value) {
+    beforeGeometryUse();
+    m_box.*edge = value;
+    applyGeometry();
+}
 
 float Placed::left() const {
-    const_cast<Placed*>(this)->beforeGeometryUse();
-    return m_box.Left;
+    return read(&TwipsBox::Left);
 }
-
 void Placed::setLeft(const float& v) {
-    beforeGeometryUse();
-    m_box.Left = v;
-    applyGeometry();
+    write(&TwipsBox::Left, v);
 }
-
 float Placed::top() const {
-    const_cast<Placed*>(this)->beforeGeometryUse();
-    return m_box.Top;
+    return read(&TwipsBox::Top);
 }
-
 void Placed::setTop(const float& v) {
-    beforeGeometryUse();
-    m_box.Top = v;
-    applyGeometry();
+    write(&TwipsBox::Top, v);
 }
-
 float Placed::width() const {
-    const_cast<Placed*>(this)->beforeGeometryUse();
-    return m_box.Width;
+    return read(&TwipsBox::Width);
 }
-
 void Placed::setWidth(const float& v) {
-    beforeGeometryUse();
-    m_box.Width = v;
-    applyGeometry();
+    write(&TwipsBox::Width, v);
 }
-
 float Placed::height() const {
-    const_cast<Placed*>(this)->beforeGeometryUse();
-    return m_box.Height;
+    return read(&TwipsBox::Height);
 }
-
 void Placed::setHeight(const float& v) {
-    beforeGeometryUse();
-    m_box.Height = v;
-    applyGeometry();
+    write(&TwipsBox::Height, v);
 }
 
 }  // namespace forms

@@ -44,6 +44,8 @@ protected:
     const TwipsBox& box() const { return m_box; }
 
 private:
+    float read(float TwipsBox::*edge) const;
+    void write(float TwipsBox::*edge, float value);
     // Before any use of a property: loads the form if it is not loaded, and
     // takes in where its window really stands if someone else moved it.
     virtual void beforeGeometryUse() = 0;
