@@ -29,6 +29,14 @@ private:
     bool& m_flag;
 };
 
+// Where a form's window stands for its box: each edge rounded on its own, so
+// a window moved by the program keeps its size in pixels. Comparing with this
+// tells a window moved from outside from one the box describes.
+QRect windowPixels(const TwipsBox& box) {
+    return {Twips::toPixelsX(box.Left), Twips::toPixelsY(box.Top), Twips::toPixelsX(box.Width),
+            Twips::toPixelsY(box.Height)};
+}
+
 QRect primaryScreenGeometry() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen != nullptr ? screen->geometry() : QRect(0, 0, 800, 600);
@@ -284,20 +292,16 @@ void Form::setEnabled(const bool& v) {
 
 void Form::beforeGeometryUse() {
     ensureLoaded();
-    const TwipsBox& b = box();
-    const QRect shown(Twips::toPixelsX(b.Left), Twips::toPixelsY(b.Top), Twips::toPixelsX(b.Width),
-                      Twips::toPixelsY(b.Height));
-    if (QRect(m_window->pos(), m_window->size()) != shown) {
-        box() = {Twips::fromPixelsX(m_window->x()), Twips::fromPixelsY(m_window->y()),
-                 Twips::fromPixelsX(m_window->width()), Twips::fromPixelsY(m_window->height())};
+    const QRect window(m_window->pos(), m_window->size());
+    if (window != windowPixels(box())) {
+        box() = {Twips::fromPixelsX(window.x()), Twips::fromPixelsY(window.y()),
+                 Twips::fromPixelsX(window.width()), Twips::fromPixelsY(window.height())};
     }
 }
 
 void Form::applyGeometry() {
     m_placed = true;
-    const TwipsBox& b = box();
-    m_window->move(Twips::toPixelsX(b.Left), Twips::toPixelsY(b.Top));
-    m_window->setProgramSize({Twips::toPixelsX(b.Width), Twips::toPixelsY(b.Height)});
+    m_window->setProgramGeometry(windowPixels(box()));
 }
 
 void Unload(Form& form) {
