@@ -46,10 +46,12 @@ std::optional<QString> privateFolderAmong(const QStringList& candidates) {
 }
 
 void quietEnvironment() {
-    // Without a session bus, the accessibility bridge would start a bus daemon.
-    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) {
-        qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
-    }
+    // The program talks to the display and nobody else. Qt's accessibility
+    // bridge would ask the session bus (or the bus it names directly) for the
+    // desktop's accessibility bus, and without a session bus start a bus
+    // daemon.
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+    qunsetenv("AT_SPI_BUS_ADDRESS");
     // The program keeps no session state, and an unreachable manager stalls start-up.
     qunsetenv("SESSION_MANAGER");
     // Qt only looks in the runtime folder (for a sandbox's marker file) but

@@ -2,6 +2,8 @@
 # A whole run of the program in a bare environment, under strace:
 #   EMPTY_ENV=unset          no HOME, XDG_RUNTIME_DIR or DBUS_SESSION_BUS_ADDRESS
 #   EMPTY_ENV=readonly-home  HOME a folder nobody may write, no XDG_RUNTIME_DIR
+#   EMPTY_ENV=desktop-bus    a live session bus, and an accessibility bus, as on
+#                            every desktop: the program must ask neither
 # Where a library would fall back on a folder of its own choosing it must not
 # create one: no folder made, no file opened for writing, no connection but to
 # the X server, no dbus-launch, no program started. strace sees every attempt,
@@ -28,6 +30,7 @@ cleanup() {
     [[ -z ${PROGRAM_PID:-} ]] || kill "$PROGRAM_PID" 2>/dev/null || true
     e2e_cleanup
     [[ $fallback_existed == yes ]] || rm -rf "$fallback_runtime"
+    [[ -z ${bus_pid:-} ]] || kill "$bus_pid" 2>/dev/null || true
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -38,7 +41,14 @@ case ${EMPTY_ENV:-unset} in
         mkdir -m 555 "$work/home"
         program_env=(env -u XDG_RUNTIME_DIR HOME="$work/home")
         ;;
-    *) fail "EMPTY_ENV is unset or readonly-home, not $EMPTY_ENV" ;;
+    desktop-bus)
+        # A bus of our own, so the test needs no desktop and leaves none behind.
+        read -r bus_address bus_pid < <(dbus-daemon --session --fork --nopidfile \
+            --address="unix:path=$work/bus" --print-address=1 --print-pid=1 | paste -s -d ' ')
+        [[ -n $bus_pid ]] || fail "no session bus started"
+        program_env=(env DBUS_SESSION_BUS_ADDRESS="$bus_address" AT_SPI_BUS_ADDRESS="$bus_address")
+        ;;
+    *) fail "EMPTY_ENV is unset, readonly-home or desktop-bus, not $EMPTY_ENV" ;;
 esac
 note "as $user: ${program_env[*]}"
 
