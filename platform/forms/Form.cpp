@@ -11,6 +11,7 @@
 #include "platform/forms/TopmostOverFullScreen.h"
 #include "platform/forms/Twips.h"
 #include "platform/win32/WindowTable.h"
+#include "platform/x11/ScreenCovers.h"
 #include "platform/x11/WindowState.h"
 
 namespace forms {
@@ -145,9 +146,14 @@ void Form::placeAtFirstShow() {
     m_placed = true;
     const QRect screen = primaryScreenGeometry();
     if (m_design.State == WindowState::Maximized) {
-        // Covering the screen by geometry, not by the full-screen state, keeps
-        // always-on-top windows above it.
+        // A maximised form covers the screen, taskbar included. Window
+        // managers keep panels out of a maximised window's way, so it asks
+        // for the whole monitor; its geometry says the same where no manager
+        // runs. The topmost windows over it are its transients, which keeps
+        // them above it.
         m_window->setProgramGeometry(screen);
+        x11::WindowState::of(m_window).coverWholeMonitor();
+        x11::ScreenCovers::of(m_window).setColour(toQColor(m_design.BackColor));
     } else if (m_design.StartUpPosition == StartUp::CenterScreen) {
         const QSize outer = m_window->size();
         m_window->move(screen.x() + (screen.width() - outer.width()) / 2,

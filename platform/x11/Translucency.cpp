@@ -10,6 +10,7 @@
 #include "platform/x11/Compositor.h"
 #include "platform/x11/Connection.h"
 #include "platform/x11/DesktopSnapshot.h"
+#include "platform/x11/ScreenCovers.h"
 
 namespace x11 {
 
@@ -23,6 +24,9 @@ int Translucency::alphaOf(const QWidget* topLevel) {
 void Translucency::setAlpha(int alpha) {
     m_alpha = qBound(0, alpha, 255);
     apply(false);
+    if (ScreenCovers* covers = ScreenCovers::find(m_window)) {
+        covers->followAlpha(m_alpha);
+    }
 }
 
 void Translucency::apply(bool showing) {

@@ -7,6 +7,7 @@
 #include <QWindow>
 
 #include "platform/x11/Connection.h"
+#include "platform/x11/ScreenCovers.h"
 #include "platform/x11/WmState.h"
 
 namespace x11 {
@@ -29,6 +30,9 @@ bool WindowState::isKeptAbove(const QWidget* topLevel) {
 
 void WindowState::setKeptAbove(bool above) {
     m_above = above;
+    if (ScreenCovers* covers = ScreenCovers::find(m_window)) {
+        covers->followKeptAbove(above);
+    }
     if (!m_window->isVisible()) {
         // Written at the next show; a hidden window stays hidden.
         return;
@@ -37,8 +41,8 @@ void WindowState::setKeptAbove(bool above) {
                      atom("_NET_WM_STATE_ABOVE"));
     if (above) {
         // A topmost request activates the window, as the system call it
-        // stands for does.
-        bringToFront(true);
+        // stands for does, unless the window never takes the focus.
+        bringToFront(!m_window->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
     }
 }
 
@@ -50,6 +54,10 @@ void WindowState::keepOffTaskbar() {
     changeShownState(nativeWindow(m_window), StateChange::Add, atom("_NET_WM_STATE_SKIP_TASKBAR"),
                      atom("_NET_WM_STATE_SKIP_PAGER"));
     flush();
+}
+
+void WindowState::coverWholeMonitor() {
+    m_fullScreen = true;
 }
 
 void WindowState::setTransientFor(QWidget* owner) {
@@ -98,6 +106,9 @@ void WindowState::applyBeforeMap() {
     }
     if (m_offTaskbar) {
         states.append({atom("_NET_WM_STATE_SKIP_TASKBAR"), atom("_NET_WM_STATE_SKIP_PAGER")});
+    }
+    if (m_fullScreen) {
+        states.append(atom("_NET_WM_STATE_FULLSCREEN"));
     }
     if (!states.isEmpty()) {
         replaceUnmappedState(window, states);

@@ -26,6 +26,10 @@ public:
     bool keptAbove() const { return m_above; }
     // Off the taskbar and the pager, now or from the next show.
     void keepOffTaskbar();
+    // Over the whole monitor the window stands on, panels included
+    // (_NET_WM_STATE_FULLSCREEN), from the next show. Window managers keep a
+    // maximised window out of the panels' room, whatever its geometry.
+    void coverWholeMonitor();
     // WM_TRANSIENT_FOR: window managers keep a transient above its owner's
     // layer. Null owner: a transient of nothing.
     void setTransientFor(QWidget* owner);
@@ -45,6 +49,7 @@ private:
 
     bool m_above{false};
     bool m_offTaskbar{false};
+    bool m_fullScreen{false};
 };
 
 // Hides the window at once: Qt leaves the request in its buffer until its loop
