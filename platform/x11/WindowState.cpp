@@ -37,8 +37,16 @@ void WindowState::setKeptAbove(bool above) {
         // Written at the next show; a hidden window stays hidden.
         return;
     }
-    changeShownState(nativeWindow(m_window), above ? StateChange::Add : StateChange::Remove,
+    const WindowId window = nativeWindow(m_window);
+    changeShownState(window, above ? StateChange::Add : StateChange::Remove,
                      atom("_NET_WM_STATE_ABOVE"));
+    if (m_fullScreen && windowManagerName().startsWith("IceWM")) {
+        // icewm puts a window whose above state changed in the kept-above
+        // layer, under its taskbar, full screen or not, until its full-screen
+        // state changes too. The geometry stays the monitor's throughout.
+        changeShownState(window, StateChange::Remove, atom("_NET_WM_STATE_FULLSCREEN"));
+        changeShownState(window, StateChange::Add, atom("_NET_WM_STATE_FULLSCREEN"));
+    }
     if (above) {
         // A topmost request activates the window, as the system call it
         // stands for does, unless the window never takes the focus.

@@ -78,4 +78,14 @@ void changeShownState(WindowId window, StateChange change, Atom first, Atom seco
     requestState(window, change, first, second);
 }
 
+QByteArray windowManagerName() {
+    const auto check = property(rootWindow(), atom("_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW);
+    if (!check || check->size() < static_cast<qsizetype>(sizeof(WindowId))) {
+        return {};
+    }
+    WindowId manager = 0;
+    std::memcpy(&manager, check->constData(), sizeof manager);
+    return property(manager, atom("_NET_WM_NAME"), atom("UTF8_STRING")).value_or(QByteArray());
+}
+
 }  // namespace x11

@@ -23,4 +23,8 @@ void requestState(WindowId window, StateChange change, Atom first, Atom second =
 // the manager has taken it yet: without asking the server which it is.
 void changeShownState(WindowId window, StateChange change, Atom first, Atom second = 0);
 
+// The running window manager's name for itself (_NET_WM_NAME of its check
+// window); empty without one. Two round trips to the server.
+QByteArray windowManagerName();
+
 }  // namespace x11
