@@ -80,6 +80,12 @@ void WindowState::setTransientFor(QWidget* owner) {
         const auto ownerId = static_cast<WindowId>(owner->window()->winId());
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_TRANSIENT_FOR,
                             XCB_ATOM_WINDOW, 32, 1, &ownerId);
+        if (const WindowState* ownerState = find(owner);
+            ownerState != nullptr && ownerState->m_fullScreen && m_window->isVisible()) {
+            // A window shown before it became a transient keeps the layer it
+            // had then (icewm): it joins its owner's, over the panels.
+            requestLayerAboveDock(id);
+        }
     }
     flush();
 }
@@ -117,6 +123,10 @@ void WindowState::applyBeforeMap() {
     }
     if (m_fullScreen) {
         states.append(atom("_NET_WM_STATE_FULLSCREEN"));
+        // Most managers lift a full-screen window over the panels while it or
+        // a transient of it has the focus; icewm only while it has the focus
+        // itself, but it knows the older layer hint.
+        setUnmappedLayerAboveDock(window);
     }
     if (!states.isEmpty()) {
         replaceUnmappedState(window, states);

@@ -78,6 +78,35 @@ void changeShownState(WindowId window, StateChange change, Atom first, Atom seco
     requestState(window, change, first, second);
 }
 
+namespace {
+constexpr std::uint32_t kLayerAboveDock = 10;
+}  // namespace
+
+void setUnmappedLayerAboveDock(WindowId window) {
+    xcb_connection_t* c = connection();
+    if (c == nullptr || window == 0) {
+        return;
+    }
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, atom("_WIN_LAYER"), XCB_ATOM_CARDINAL, 32,
+                        1, &kLayerAboveDock);
+}
+
+void requestLayerAboveDock(WindowId window) {
+    xcb_connection_t* c = connection();
+    if (c == nullptr || window == 0) {
+        return;
+    }
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window;
+    event.type = atom("_WIN_LAYER");
+    event.data.data32[0] = kLayerAboveDock;
+    xcb_send_event(c, 0, rootWindow(),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&event));
+}
+
 QByteArray windowManagerName() {
     const auto check = property(rootWindow(), atom("_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW);
     if (!check || check->size() < static_cast<qsizetype>(sizeof(WindowId))) {

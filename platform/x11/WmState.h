@@ -23,6 +23,12 @@ void requestState(WindowId window, StateChange change, Atom first, Atom second =
 // the manager has taken it yet: without asking the server which it is.
 void changeShownState(WindowId window, StateChange change, Atom first, Atom second = 0);
 
+// The layer of the GNOME 1 window manager hints, which icewm still reads:
+// above the panels ("dock"), whoever has the focus. Written before the map,
+// or asked of the manager once the window is shown.
+void setUnmappedLayerAboveDock(WindowId window);
+void requestLayerAboveDock(WindowId window);
+
 // The running window manager's name for itself (_NET_WM_NAME of its check
 // window); empty without one. Two round trips to the server.
 QByteArray windowManagerName();
