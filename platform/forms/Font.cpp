@@ -33,7 +33,10 @@ QFont Font::toQFont() const {
     const QScreen* screen = QGuiApplication::primaryScreen();
     const qreal dpi = screen != nullptr ? screen->logicalDotsPerInchY() : 96.0;
     const int pixelSize = qMax(1, qRound(Size * dpi / 72.0));
-    QFont font(familyFor(Name, pixelSize));
+    // On a scaled screen the face is drawn at the device's pixels: a bitmap
+    // strike would keep its small glyphs at twice their spacing.
+    const qreal deviceRatio = screen != nullptr ? screen->devicePixelRatio() : 1.0;
+    QFont font(familyFor(Name, qRound(pixelSize * deviceRatio)));
     font.setPixelSize(pixelSize);
     font.setBold(Bold);
     font.setItalic(Italic);
