@@ -81,13 +81,17 @@ void Translucency::uncoverOwnWindows() {
     if (before.isNull() || m_backdrop.isNull()) {
         return;
     }
+    // The earlier picture is in the server's pixels, the windows' places in
+    // Qt's, which a scaled screen multiplies.
+    const qreal ratio = m_backdrop.devicePixelRatio();
     QPainter painter(&m_backdrop);
     for (const QWidget* other : QApplication::topLevelWidgets()) {
         if (other == m_window || !other->isVisible()) {
             continue;
         }
         const QRect area = other->frameGeometry();
-        painter.drawImage(area.translated(-m_backdropOrigin), before, area);
+        const QRect pixels(area.topLeft() * ratio, area.size() * ratio);
+        painter.drawImage(area.translated(-m_backdropOrigin), before, pixels);
     }
 }
 
