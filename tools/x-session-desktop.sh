@@ -1,0 +1,102 @@
+# shellcheck shell=bash
+# The desktop of tools/x-session, which sources this file: the window manager,
+# a compositor, a panel. Each start returns once its part is at work.
+
+panel_colour='#2E8B57'
+
+# A manager is at work once its check window names it, a compositor once it
+# owns the selection that says so. Only libX11 answers the second question, so
+# ask it through Python's ctypes.
+wm_ready() {
+    local check
+    check=$(xprop -root _NET_SUPPORTING_WM_CHECK | sed -n 's/.*window id # //p')
+    [[ -n $check ]] && xprop -id "$check" _NET_SUPPORTING_WM_CHECK | grep -q 'window id'
+}
+selection_owned() {
+    /usr/bin/python3 - "$1" <<'EOF'
+import ctypes, sys
+x11 = ctypes.CDLL("libX11.so.6")
+x11.XOpenDisplay.restype = ctypes.c_void_p
+x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+x11.XInternAtom.restype = ctypes.c_ulong
+x11.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+x11.XGetSelectionOwner.restype = ctypes.c_ulong
+display = x11.XOpenDisplay(None)
+atom = x11.XInternAtom(display, sys.argv[1].encode(), 0) if display else 0
+sys.exit(0 if atom and x11.XGetSelectionOwner(display, atom) else 1)
+EOF
+}
+compositing() { selection_owned _NET_WM_CM_S0; }
+
+start_window_manager() {
+    local -a start=()
+    case $wm in
+        none) return 0 ;;
+        openbox) start=(openbox --sm-disable) ;;
+        icewm) start=(icewm) ;;
+        mutter) start=(mutter --x11 --replace --sm-disable) ;;
+        # kwin would take Qt's platform from the command's QT_QPA_PLATFORM.
+        kwin) start=(env -u QT_QPA_PLATFORM kwin_x11 --replace) ;;
+        xfwm4)
+            local mode=on
+            [[ $compositor == xfwm4 ]] || mode=off
+            start=(xfwm4 --replace "--compositor=$mode" --vblank=off)
+            ;;
+    esac
+    if [[ $wm == kwin && $compositor != kwin ]]; then
+        start=(env KWIN_COMPOSE=N "${start[@]}")
+    fi
+    if ((${#start[@]} > 0)); then
+        "${desktop_env[@]}" "${start[@]}" >"$work/wm.log" 2>&1 &
+        started+=($!)
+    else
+        # The Wayland compositor is the manager; its log tells what went wrong.
+        ln -sf "$work/server.log" "$work/wm.log"
+    fi
+    poll 30 wm_ready || give_up "$wm did not start" "$work/wm.log"
+    if [[ $compositor == "$own_compositor" ]]; then
+        poll 30 compositing || give_up "$wm did not start compositing" "$work/wm.log"
+    fi
+    case $wm in
+        weston) poll 15 weston_shell_painted || give_up "weston's shell did not paint" "$work/wm.log" ;;
+        mutter-wayland)
+            poll 15 screen_cast_works || give_up "mutter's screen cannot be cast" "$work/wireplumber.log"
+            ;;
+    esac
+}
+
+start_compositor() {
+    [[ $compositor == picom ]] || return 0
+    picom_ready() { xwininfo -root -children | grep -q '"picom"'; }
+    "${desktop_env[@]}" picom --backend xrender --config /dev/null >"$work/compositor.log" 2>&1 &
+    started+=($!)
+    poll 15 picom_ready || give_up "picom did not start" "$work/compositor.log"
+}
+
+# A stand-in for a desktop's panel along the primary monitor's top or bottom
+# edge: a dock window that reserves its strip. Once the manager has taken the
+# strip out of its work area, windows placed afterwards know of it. Weston's
+# own panel is there from the start.
+start_panel() {
+    local panel_h=$((28 * scale)) y=0
+    [[ $wm == weston ]] && panel_h=$weston_panel_height
+    [[ $panel == bottom ]] && y=$((monitor_h - panel_h))
+    panel_geometry=${monitor_w}x${panel_h}+0+$y
+    [[ $wm == weston ]] && return 0
+    "$X11_FOREIGN_WINDOW" --class Panel --title panel --dock "$panel" \
+        --geometry "$panel_geometry" --color "${panel_colour#\#}" >"$work/panel" 2>"$work/panel.log" &
+    started+=($!)
+    poll 15 test -s "$work/panel" || give_up "the panel did not map" "$work/panel.log"
+    panel_reserved() {
+        local area
+        area=$(xprop -root _NET_WORKAREA | sed -n 's/.*= //p' | cut -d, -f1-4 | tr -d ' ')
+        [[ -z $area ]] && return 0 # a manager that keeps no work area
+        IFS=, read -r _ area_y _ area_h <<<"$area"
+        if [[ $panel == top ]]; then
+            ((area_y >= panel_h))
+        else
+            ((area_y + area_h <= y))
+        fi
+    }
+    poll 15 panel_reserved || give_up "$wm keeps the panel's strip in its $(xprop -root _NET_WORKAREA)"
+}

@@ -1,0 +1,141 @@
+# shellcheck shell=bash
+# The X servers of tools/x-session, which sources this file: Xvfb, or a
+# headless Wayland compositor and its XWayland. Each sets DISPLAY, server_pid
+# and the X screen's size (screen_w, screen_h).
+
+start_xvfb() {
+    # The server picks a free display and writes its number to fd 5.
+    Xvfb -displayfd 5 -screen 0 "${screen_w}x${screen_h}x24" -nolisten tcp -noreset \
+        5>"$work/display" >"$work/server.log" 2>&1 &
+    started+=($!)
+    server_pid=$!
+    has_display() { alive "$server_pid" && [[ -s $work/display ]]; }
+    poll 15 has_display || give_up "Xvfb did not start" "$work/server.log"
+    export DISPLAY=":$(head -n1 "$work/display" | tr -dc '0-9')"
+}
+
+# Two RandR monitors side by side on the one output; Qt makes a screen of
+# each, the first one (on the output) primary. Millimetres keep 96 dpi.
+split_into_monitors() {
+    local output mm_w=$((monitor_w * 254 / 960)) mm_h=$((monitor_h * 254 / 960))
+    output=$(xrandr | awk '$2 == "connected" { print $1; exit }')
+    xrandr --setmonitor left "$monitor_w/${mm_w}x$monitor_h/$mm_h+0+0" "$output" >/dev/null
+    xrandr --setmonitor right "$monitor_w/${mm_w}x$monitor_h/$mm_h+$monitor_w+0" none >/dev/null
+}
+
+# The compositor's socket lives in the private runtime folder; the command
+# gets its full path so that it needs no XDG_RUNTIME_DIR to reach it.
+wayland_socket=x-session-wayland
+
+# The display number that the compositor logs after TEXT, once it has.
+display_in_log() {
+    local i number
+    for ((i = 0; i < 30 * 20; i++)); do
+        number=$(sed -n "s/.*$1\([0-9][0-9]*\).*/\1/p" "$work/server.log" 2>/dev/null | head -n1)
+        [[ -n $number ]] && { echo "$number"; return 0; }
+        alive "$server_pid" || return 0
+        sleep 0.05
+    done
+}
+
+start_wayland_server() {
+    local number=''
+    case $wm in
+        mutter-wayland)
+            start_screen_cast_service
+            (unset DISPLAY XAUTHORITY && exec "${desktop_env[@]}" mutter --wayland --headless \
+                --virtual-monitor "${monitor_w}x${monitor_h}" \
+                --wayland-display="$wayland_socket" --sm-disable) >"$work/server.log" 2>&1 &
+            server_pid=$!
+            started+=("$server_pid")
+            number=$(display_in_log 'Using public X11 display :')
+            ;;
+        weston)
+            write_weston_config >"$work/weston.ini"
+            (unset DISPLAY XAUTHORITY && exec "${desktop_env[@]}" weston \
+                --backend=headless-backend.so --xwayland --width="$monitor_w" \
+                --height="$monitor_h" --socket="$wayland_socket" --idle-time=0 --use-pixman \
+                --debug --config="$work/weston.ini" --log="$work/server.log") \
+                >"$work/weston.out" 2>&1 &
+            server_pid=$!
+            started+=("$server_pid")
+            number=$(display_in_log 'xserver listening on display :')
+            ;;
+    esac
+    if [[ -z $number ]] || ! alive "$server_pid"; then
+        give_up "$wm did not offer an X display" "$work/server.log"
+    fi
+    export DISPLAY=":$number"
+    export X_SESSION_WAYLAND_DISPLAY=$work/runtime/$wayland_socket
+    local auth
+    for auth in "$work"/runtime/.mutter-Xwaylandauth.*; do
+        [[ -e $auth ]] && export XAUTHORITY=$auth
+    done
+
+    # XWayland starts when the first X client knocks, and weston's leaves with
+    # its last one: a client of our own holds it for the whole session.
+    poll 30 xwininfo -root || give_up "$wm did not start XWayland" "$work/server.log"
+    xprop -root -spy _X_SESSION_HOLD >/dev/null 2>&1 &
+    started+=($!)
+    read -r screen_w screen_h < <(xwininfo -root | awk '/^ +Width:/ { w = $2 } /^ +Height:/ { h = $2 } END { print w, h }')
+}
+
+# Mutter's only way to show its screen to another program is a screen cast
+# over PipeWire, whose streams a session manager links.
+start_screen_cast_service() {
+    "${desktop_env[@]}" pipewire >"$work/pipewire.log" 2>&1 &
+    started+=($!)
+    poll 15 test -S "$work/runtime/pipewire-0" || give_up "pipewire did not start" "$work/pipewire.log"
+    "${desktop_env[@]}" wireplumber >"$work/wireplumber.log" 2>&1 &
+    started+=($!)
+}
+
+screen_cast_works() {
+    X_SESSION_WM=mutter-wayland X_SESSION_DESKTOP_BUS=$desktop_bus \
+        "$here/x-session-screenshot" "$work/cast.png"
+}
+
+# Weston's shell paints the background and its panel a moment after the
+# compositor starts: pixel tests must not see the black before. The panel is
+# 32 pixels high at any scale.
+weston_panel_height=32
+
+weston_shell_painted() {
+    local shot=$work/shell.png pixels want
+    X_SESSION_WM=weston "$here/x-session-screenshot" "$shot" || return 1
+    want=$(hex_to_srgb "$background")
+    local probes="%[pixel:p{$((monitor_w - 1)),$((monitor_h / 2))}]"
+    if [[ $panel != none ]]; then
+        local panel_y=$((weston_panel_height / 2))
+        [[ $panel == bottom ]] && panel_y=$((monitor_h - panel_y))
+        probes+=" %[pixel:p{$((monitor_w - 1)),$panel_y}]"
+        want+=" $(hex_to_srgb "$panel_colour")"
+    fi
+    pixels=$(convert "$shot" -format "$probes" info:)
+    [[ $pixels == "$want" ]]
+}
+
+# '#2E8B57' as ImageMagick names a pixel of it: srgb(46,139,87).
+hex_to_srgb() {
+    printf 'srgb(%d,%d,%d)' "0x${1:1:2}" "0x${1:3:2}" "0x${1:5:2}"
+}
+
+# Weston's own shell, quiet and still: the background colour we were given, no
+# clock, no animations that a screenshot could catch half-way. Its X window
+# manager knows no docks, so its own panel stands in for ours.
+write_weston_config() {
+    cat <<EOF
+[core]
+idle-time=0
+[shell]
+background-color=0xff${background#\#}
+panel-position=$panel
+panel-color=0xff${panel_colour#\#}
+clock-format=none
+locking=false
+animation=none
+close-animation=none
+startup-animation=none
+focus-animation=none
+EOF
+}
