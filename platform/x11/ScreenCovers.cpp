@@ -1,6 +1,7 @@
 #include "platform/x11/ScreenCovers.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
@@ -17,6 +18,8 @@ public:
     CoverWindow(QScreen* screen, const QColor& colour)
         : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus) {
         setAttribute(Qt::WA_ShowWithoutActivating);
+        // Named after the program, as nothing of the form's is on it.
+        setWindowTitle(QCoreApplication::applicationName());
         setAutoFillBackground(true);
         setColour(colour);
         setScreen(screen);
@@ -74,6 +77,9 @@ void ScreenCovers::followAlpha(int alpha) {
 
 void ScreenCovers::showCovers() {
     hideCovers();
+    if (!m_window->isVisible()) {
+        return;
+    }
     const QScreen* primary = QGuiApplication::primaryScreen();
     for (QScreen* screen : QGuiApplication::screens()) {
         if (screen == primary) {
@@ -99,7 +105,8 @@ void ScreenCovers::hideCovers() {
 bool ScreenCovers::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_window) {
         if (event->type() == QEvent::Show) {
-            showCovers();
+            // After the window's own map: the covers must not hold it back.
+            QMetaObject::invokeMethod(this, &ScreenCovers::showCovers, Qt::QueuedConnection);
         } else if (event->type() == QEvent::Hide) {
             hideCovers();
         }
