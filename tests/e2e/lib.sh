@@ -5,6 +5,7 @@ E2E_CHILDREN=()
 
 e2e_cleanup() {
     local pid
+    rm -f "${E2E_PIXEL_SHOT:-}"
     for pid in "${E2E_CHILDREN[@]}"; do
         kill "$pid" 2>/dev/null || true
         wait "$pid" 2>/dev/null || true
@@ -12,8 +13,12 @@ e2e_cleanup() {
 }
 trap e2e_cleanup EXIT
 
+# With E2E_FAIL_SHOT set, a failure leaves a picture of the screen there.
 fail() {
     echo "FAIL: $*" >&2
+    if [[ -n ${E2E_FAIL_SHOT:-} ]] && screenshot "$E2E_FAIL_SHOT" 2>/dev/null; then
+        echo "the screen then: $E2E_FAIL_SHOT" >&2
+    fi
     exit 1
 }
 
@@ -84,9 +89,15 @@ foreign_window() {
 # A full-screen desktop window of a known colour: the background that pixel
 # tests compare with, also under a compositor (which paints a bare root grey).
 background_window() {
-    local colour=${1:-${X_SESSION_BACKGROUND:-#C86432}} size=${X_SESSION_SIZE:-1024x768}
-    foreign_window --class Background --title background --desktop \
-        --geometry "${size}+0+0" --color "${colour#\#}"
+    local colour=${1:-${X_SESSION_BACKGROUND:-#C86432}} size=${X_SESSION_SIZE:-1024x768} id
+    id=$(foreign_window --class Background --title background --desktop \
+        --geometry "${size}+0+0" --color "${colour#\#}")
+    # A window manager keeps a desktop window below a panel; without one the
+    # panel (of tools/x-session, mapped before) is raised over it.
+    if [[ ${X_SESSION_WM:-none} == none && -n ${X_SESSION_PANEL:-} ]]; then
+        xdotool search --name '^panel$' windowraise >/dev/null
+    fi
+    echo "$id"
 }
 
 # --- what the X server says --------------------------------------------------
@@ -142,16 +153,35 @@ is_viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable';
 window_exists() { xwininfo -id "$1" >/dev/null 2>&1; }
 has_net_state() { xprop -id "$1" _NET_WM_STATE | grep -q "$2"; }
 
-# pixel X Y: "R G B" of the screen at that point, 8 bits a channel.
-pixel() {
-    import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null |
-        sed -n 's/^0,0: *(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p'
+# screenshot FILE: a PNG of the whole screen as a person sees it. Where a
+# Wayland compositor shows the X windows, the X root holds no picture of them:
+# tools/x-session names the command that asks the compositor.
+screenshot() {
+    if [[ -n ${X_SESSION_SCREENSHOT:-} ]]; then
+        "$X_SESSION_SCREENSHOT" "$1"
+    else
+        import -window root "$1"
+    fi
 }
 
-# pixel_near X Y "R G B" TOLERANCE: each channel within the tolerance.
+# pixel X Y: "R G B" of the screen at that point, 8 bits a channel.
+pixel() {
+    local source=(import -window root -crop "1x1+$1+$2")
+    if [[ ${X_SESSION_WM:-} == weston || ${X_SESSION_WM:-} == mutter-wayland ]]; then
+        screenshot "$E2E_PIXEL_SHOT" || return 1
+        source=(convert "$E2E_PIXEL_SHOT" -crop "1x1+$1+$2")
+    fi
+    "${source[@]}" -depth 8 txt:- 2>/dev/null |
+        sed -n 's/^0,0: *(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p'
+}
+E2E_PIXEL_SHOT=$(mktemp -u --suffix=.png)
+
+# pixel_near X Y "R G B" TOLERANCE: each channel within the tolerance. The
+# pixel read is left in E2E_LAST_PIXEL.
 pixel_near() {
     local r g b er eg eb
-    read -r r g b < <(pixel "$1" "$2")
+    E2E_LAST_PIXEL=$(pixel "$1" "$2")
+    read -r r g b <<<"$E2E_LAST_PIXEL"
     read -r er eg eb <<<"$3"
     [[ -n $r ]] || return 1
     local d
@@ -162,10 +192,14 @@ pixel_near() {
 
 # expect_pixel X Y "R G B" TOLERANCE WHAT: waits for the screen to settle there.
 expect_pixel() {
-    if ! poll 10 pixel_near "$1" "$2" "$3" "$4"; then
-        fail "$5: pixel at $1,$2 is ($(pixel "$1" "$2")), expected ($3) ±$4"
-    fi
-    note "$5: pixel at $1,$2 = ($(pixel "$1" "$2"))"
+    local until=$((${EPOCHREALTIME%.*} + 10))
+    # Not through poll, which would drop what the last look saw.
+    until pixel_near "$1" "$2" "$3" "$4"; do
+        ((${EPOCHREALTIME%.*} < until)) ||
+            fail "$5: pixel at $1,$2 was ($E2E_LAST_PIXEL) after 10 s, expected ($3) ±$4"
+        pause 0.05
+    done
+    note "$5: pixel at $1,$2 = ($E2E_LAST_PIXEL)"
 }
 
 # window_geometry ID: "X Y W H" of the window on the screen.

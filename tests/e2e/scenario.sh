@@ -14,8 +14,15 @@ source "$(dirname "$0")/lib.sh"
 : "${ONLYAGAME:?ONLYAGAME names the program}" "${X11_WINDOW_WATCH:?X11_WINDOW_WATCH names the watcher}"
 shots=${E2E_SHOTS_DIR:-$(mktemp -d)}
 variant=${X_SESSION_WM:-none}-${X_SESSION_COMPOSITOR:-none}
+((${X_SESSION_MONITORS:-1} == 1)) || variant+=-monitors-$X_SESSION_MONITORS
+((${X_SESSION_SCALE:-1} == 1)) || variant+=-scale-$X_SESSION_SCALE-${X_SESSION_HIDPI:-env}
 mkdir -p "$shots"
-read -r screen_w screen_h < <(tr x ' ' <<<"${X_SESSION_SIZE:-1024x768}")
+E2E_FAIL_SHOT=$shots/failed-$variant.png
+rm -f "$E2E_FAIL_SHOT"
+# The dialogs and the pages belong on the primary monitor; the dimming and
+# the black cover every monitor and every panel.
+read -r screen_w screen_h primary_x primary_y < <(tr 'x+' '  ' <<<"${X_SESSION_PRIMARY:-${X_SESSION_SIZE:-1024x768}+0+0}")
+scale=${X_SESSION_SCALE:-1}
 tolerance_ms=60
 # Checks that let the run go on to show everything that is wrong with it.
 errors=0
@@ -35,8 +42,44 @@ log=$work/watch.log
 
 background_window >"$work/background"
 background=$(cat "$work/background")
-read -r bg_r bg_g bg_b < <(printf '%d %d %d\n' "0x${X_SESSION_BACKGROUND:1:2}" \
-    "0x${X_SESSION_BACKGROUND:3:2}" "0x${X_SESSION_BACKGROUND:5:2}")
+# rgb_of '#RRGGBB': "R G B"; dimmed_by_black "R G B": that colour under the
+# translucent black (alpha 122 of 255).
+rgb_of() { printf '%d %d %d\n' "0x${1:1:2}" "0x${1:3:2}" "0x${1:5:2}"; }
+dimmed_by_black() {
+    local r g b
+    read -r r g b <<<"$1"
+    printf '%d %d %d' $(((r * 133 + 127) / 255)) $(((g * 133 + 127) / 255)) $(((b * 133 + 127) / 255))
+}
+# Spots that only a window covering every monitor and panel can cover: the
+# middle of the stand-in panel and of the second monitor, "X Y COLOUR" each.
+wide_spots=()
+if [[ -n ${X_SESSION_PANEL:-} ]]; then
+    read -r pw ph px py < <(tr 'x+' '  ' <<<"$X_SESSION_PANEL")
+    wide_spots+=("$((px + pw / 4)) $((py + ph / 2)) $(rgb_of "${X_SESSION_PANEL_COLOUR:-#2E8B57}") panel")
+fi
+if ((${X_SESSION_MONITORS:-1} > 1)); then
+    read -r whole_w whole_h < <(tr x ' ' <<<"$X_SESSION_SIZE")
+    # The primary monitor is the first; the second one lies beside it.
+    wide_spots+=("$((primary_x + screen_w + screen_w / 2)) $((whole_h / 2)) $(rgb_of "$X_SESSION_BACKGROUND") second-monitor")
+fi
+# expect_wide_spots WHAT [COLOUR]: each spot shows its own colour dimmed, or
+# COLOUR.
+expect_wide_spots() {
+    local spot x y r g b where want
+    for spot in "${wide_spots[@]}"; do
+        read -r x y r g b where <<<"$spot"
+        if [[ -z ${2:-} && $where == panel && ${X_SESSION_WM:-} == xfwm4 ]]; then
+            # xfwm4 lifts a full-screen window over the panels only while that
+            # window has the focus, and the dialog above the dimmed screen
+            # holds it; nothing short of drawing the dialog inside the black
+            # screen would dim the panel there.
+            note "left undimmed by xfwm4: the panel, at ($(pixel "$x" "$y"))"
+            continue
+        fi
+        want=${2:-$(dimmed_by_black "$r $g $b")}
+        expect_pixel "$x" "$y" "$want" 2 "$1 on the $where"
+    done
+}
 
 watch_start "$log"
 
@@ -103,11 +146,13 @@ black=$(await_window "Form1" 1)
 poll 5 on_top_of "$shutdown" "$black" "$background" ||
     fail "Shut Down Windows is not above the black screen: $(stacking | tr '\n' ' ')"
 read -r bx by bw bh < <(window_geometry "$black")
-[[ "$bx $by $bw $bh" == "0 0 $screen_w $screen_h" ]] || fail "the black screen covers $bw x $bh at $bx,$by"
+[[ "$bx $by $bw $bh" == "$primary_x $primary_y $screen_w $screen_h" ]] ||
+    fail "the black screen covers $bw x $bh at $bx,$by, not the primary monitor"
 # Where no dialog stands: a corner of the screen.
-spot_x=30 spot_y=$((screen_h - 30))
-dim=$(printf '%d %d %d' $(((bg_r * 133 + 127) / 255)) $(((bg_g * 133 + 127) / 255)) $(((bg_b * 133 + 127) / 255)))
+spot_x=$((primary_x + 30)) spot_y=$((primary_y + screen_h - 30))
+dim=$(dimmed_by_black "$(rgb_of "$X_SESSION_BACKGROUND")")
 expect_pixel "$spot_x" "$spot_y" "$dim" 2 "the screen dimmed by the translucent black"
+expect_wide_spots "dimmed by the translucent black"
 # Where the deleting dialog and the folder view stood: once they are gone,
 # the desktop shows dimmed there too, not a picture of them.
 await_unmap "$deleting" 5
@@ -116,15 +161,24 @@ for spot in "$deleting_spot" "$view_spot"; do
     read -r x y <<<"$spot"
     expect_pixel "$x" "$y" "$dim" 2 "the dimmed desktop where a closed window stood"
 done
-import -window root "$shots/shutdown-$variant.png"
+screenshot "$shots/shutdown-$variant.png"
 guarded_closes "$shutdown" shutdown
 
 # A click on the black screen must neither lift it over the dialog nor keep
 # the focus from it for longer than the dialog's 900-ms recapture.
 mark click
-xdotool mousemove "$((screen_w - 40))" "$((screen_h - 40))" click 1
+xdotool mousemove "$((primary_x + screen_w - 40))" "$((primary_y + screen_h - 40))" click 1
 clicked=$EPOCHREALTIME
-active_is_shutdown() { [[ $(normal_id "$(xdotool getactivewindow)") == "$(normal_id "$shutdown")" ]]; }
+# Without a window manager nobody names an active window: the X input focus is it.
+active_is_shutdown() {
+    local active
+    if [[ ${X_SESSION_WM:-none} == none ]]; then
+        active=$(xdotool getwindowfocus)
+    else
+        active=$(xdotool getactivewindow)
+    fi
+    [[ $(normal_id "$active") == "$(normal_id "$shutdown")" ]]
+}
 # Sampled until a while after the focus is back: the manager restacks on
 # its own time, and a lift may show only between two samples.
 lifted=0 back_ms=''
@@ -148,26 +202,30 @@ fi
 
 await_unmap "$shutdown" 15
 expect_pixel "$spot_x" "$spot_y" "0 0 0" 0 "the opaque black screen"
+expect_wide_spots "the opaque black screen" "0 0 0"
+# Above every window on its own monitor: what covers the others may lie anywhere.
 others=()
 while read -r id; do
-    if [[ $id != "$(normal_id "$black")" ]]; then others+=("$id"); fi
+    [[ $id != "$(normal_id "$black")" ]] || continue
+    read -r x _ w _ < <(window_geometry "$id")
+    ((x + w <= primary_x || x >= primary_x + screen_w)) || others+=("$id")
 done < <(stacking)
 on_top_of "$black" "${others[@]}" || fail "the black screen is not topmost: $(stacking | tr '\n' ' ')"
 
 # The prompt blinks in red once the message is typed and the count is done.
-frame_top=$(((screen_h - 1335 / 15) / 2))
+frame_top=$((primary_y + (screen_h - 1335 * scale / 15) / 2))
 red_in_row() {
-    import -window root "$work/now.png" &&
+    screenshot "$work/now.png" &&
         convert "$work/now.png" -fill black +opaque '#FF0000' -format '%@' info: |
-        awk -F'[x+]' -v top="$frame_top" '$1 > 50 && $4 >= top + 55 && $4 <= top + 80 { ok = 1 } END { exit !ok }'
+        awk -F'[x+]' -v top="$frame_top" -v s="$scale" '$1 > 50 * s && $4 >= top + 55 * s && $4 <= top + 80 * s { ok = 1 } END { exit !ok }'
 }
 # A screenshot is costly for the server; twice a second catches the blinking
 # prompt soon enough.
 poll_every 500 25 red_in_row || fail "\"Press any key to continue...\" never showed"
 cp "$work/now.png" "$shots/message-$variant.png"
 read -r gw gh gx gy < <(convert "$work/now.png" -fill black +opaque '#00FF00' -format '%@\n' info: | tr 'x+' '  ')
-((gw >= 480 && gh <= 49 && gy >= frame_top - 2 && gy + gh <= frame_top + 51)) ||
-    fail "the green message is ${gw}x${gh}+${gx}+${gy}, expected a row of at least 480 pixels at y=$frame_top"
+((gw >= 480 * scale && gh <= 49 * scale && gy >= frame_top - 2 && gy + gh <= frame_top + 51 * scale)) ||
+    fail "the green message is ${gw}x${gh}+${gx}+${gy}, expected a row of at least $((480 * scale)) pixels at y=$frame_top"
 note "message row ${gw}x${gh} at $gx,$gy; shot $shots/message-$variant.png"
 
 # Each key is marked once xdotool has returned: the server has it by then.
@@ -184,10 +242,11 @@ sleep 1
 mark early-key
 xdotool key space
 sleep 0.3
-import -window root "$shots/awareness-$variant.png"
-mean=$(convert "$shots/awareness-$variant.png" -format '%[fx:int(mean*1000)]' info:)
+screenshot "$shots/awareness-$variant.png"
+mean=$(convert "$shots/awareness-$variant.png" -crop "${screen_w}x${screen_h}+${primary_x}+${primary_y}" -format '%[fx:int(mean*1000)]' info:)
 ((mean > 20)) || fail "the awareness page is (nearly) all black: mean $mean/1000"
 note "awareness page mean brightness $mean/1000; shot $shots/awareness-$variant.png"
+expect_wide_spots "the awareness page" "0 0 0"
 kill -0 "$app" 2>/dev/null || fail "a key 1 s into the awareness page ended the program"
 is_viewable "$page" || fail "a key 1 s into the awareness page closed it"
 sleep 0.8
@@ -241,8 +300,12 @@ awk -v e="$early" -v m="$(rel "$page_mapped")" 'BEGIN { exit !(e - m < 1900) }' 
 awk -v k="$(rel "$(mark_stamp key2-start)")" -v m="$(rel "$page_mapped")" 'BEGIN { exit !(k - m >= 2000) }' ||
     fail "the last key came before 2 s on the page"
 # Every screen shows once: no window of the program is mapped twice or extra.
-maps=$(program_events | awk '$2 == "map"' | wc -l)
+# The windows that cover the other monitors bear the program's name.
+maps=$(program_events | awk '$2 == "map" && !(NF == 4 && $4 == "onlyagame")' | wc -l)
 [[ $maps -eq 7 ]] || soft_fail "$maps windows mapped, expected 7: $(program_events)"
+covers=$(program_events | awk '$2 == "map" && NF == 4 && $4 == "onlyagame"' | wc -l)
+((covers == 2 * (${X_SESSION_MONITORS:-1} - 1))) ||
+    soft_fail "$covers windows covered other monitors, expected two for each: $(program_events)"
 
 # --- what the run did to the system -------------------------------------------
 
