@@ -28,15 +28,32 @@ EOF
 }
 compositing() { selection_owned _NET_WM_CM_S0; }
 
+# KDE's default effects animate windows that come and go or change size, and
+# dim or blanch windows by their state: pixels that a test could not predict.
+keep_kwin_still() {
+    printf '[KDE]\nAnimationDurationFactor=0\n' >"$work/home/.config/kdeglobals"
+    local effect
+    {
+        echo '[Plugins]'
+        for effect in fade scale maximize fullscreen translucency dialogparent frozenapp \
+            fadingpopups morphingpopups; do
+            echo "kwin4_effect_${effect}Enabled=false"
+        done
+    } >"$work/home/.config/kwinrc"
+}
+
 start_window_manager() {
     local -a start=()
     case $wm in
         none) return 0 ;;
         openbox) start=(openbox --sm-disable) ;;
         icewm) start=(icewm) ;;
-        mutter) start=(mutter --x11 --replace --sm-disable) ;;
+        mutter) start=("${mutter_still[@]}" mutter --x11 --replace --sm-disable) ;;
         # kwin would take Qt's platform from the command's QT_QPA_PLATFORM.
-        kwin) start=(env -u QT_QPA_PLATFORM kwin_x11 --replace) ;;
+        kwin)
+            keep_kwin_still
+            start=(env -u QT_QPA_PLATFORM kwin_x11 --replace)
+            ;;
         xfwm4)
             local mode=on
             [[ $compositor == xfwm4 ]] || mode=off
@@ -71,6 +88,33 @@ start_compositor() {
     "${desktop_env[@]}" picom --backend xrender --config /dev/null >"$work/compositor.log" 2>&1 &
     started+=($!)
     poll 15 picom_ready || give_up "picom did not start" "$work/compositor.log"
+}
+
+# A compositor owns its selection before it shows new windows, and its first
+# frames can take half a second (kwin and mutter compile their shaders, mutter
+# fades windows in and out): the command's first windows would be on the
+# screen or not by chance. A window of a colour nothing else has goes up and
+# away until the screen shows both. It takes $X11_FOREIGN_WINDOW, which the
+# test ring always names; without it the session starts cold.
+await_first_frame() {
+    [[ -n ${X11_FOREIGN_WINDOW:-} ]] || return 0
+    # Away from the pointer in the middle, whose hover would change the frame;
+    # looked at below any title bar.
+    local colour='#010203' size=64 x=$((monitor_w / 4)) y=$((monitor_h / 2))
+    "$X11_FOREIGN_WINDOW" --class Probe --title probe --geometry "${size}x$size+$x+$y" \
+        --color "${colour#\#}" >"$work/probe" 2>&1 &
+    local probe=$!
+    started+=("$probe")
+    poll 15 test -s "$work/probe" || give_up "the probe window did not map" "$work/probe"
+    probe_shown() {
+        X_SESSION_WM=$wm X_SESSION_DESKTOP_BUS=$desktop_bus "$here/x-session-screenshot" "$work/probe.png" &&
+            [[ $(convert "$work/probe.png" -format "%[pixel:p{$((x + size / 2)),$((y + size - 8))}]" info:) == "$(hex_to_srgb "$colour")" ]]
+    }
+    probe_gone() { ! probe_shown; }
+    poll 15 probe_shown || give_up "$compositor showed no new window"
+    stop_pid "$probe"
+    unset 'started[-1]'
+    poll 15 probe_gone || give_up "$compositor kept a closed window on the screen"
 }
 
 # A stand-in for a desktop's panel along the primary monitor's top or bottom

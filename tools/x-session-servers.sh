@@ -43,8 +43,8 @@ start_wayland_server() {
     case $wm in
         mutter-wayland)
             start_screen_cast_service
-            (unset DISPLAY XAUTHORITY && exec "${desktop_env[@]}" mutter --wayland --headless \
-                --virtual-monitor "${monitor_w}x${monitor_h}" \
+            (unset DISPLAY XAUTHORITY && exec "${desktop_env[@]}" "${mutter_still[@]}" mutter \
+                --wayland --headless --virtual-monitor "${monitor_w}x${monitor_h}" \
                 --wayland-display="$wayland_socket" --sm-disable) >"$work/server.log" 2>&1 &
             server_pid=$!
             started+=("$server_pid")
