@@ -192,7 +192,9 @@ done
 if [[ -z $back_ms ]]; then
     soft_fail "the dialog did not take the focus back after the click"
 elif ((back_ms > 900 + tolerance_ms)); then
-    soft_fail "the dialog took the focus back only after $back_ms ms"
+    # Late but back: a time, judged with the time line below.
+    note "OUTSIDE THE TOLERANCE: the dialog took the focus back only after $back_ms ms"
+    late_focus=1
 else
     note "focus back on the dialog $back_ms ms after the click"
 fi
@@ -264,7 +266,7 @@ sleep 0.1
 # A hand-over outside the tolerance ends the run with status 3, unless
 # TIMELINE=report, which only prints it; tests/e2e/once-more-if-late.sh
 # then gives a run on a loaded machine one more chance.
-missed=0
+missed=${late_focus:-0}
 
 t0=$(stamp map "$splash")
 rel() { awk -v a="$1" -v z="$t0" 'BEGIN { printf "%.1f", (a - z) / 1000 }'; }
