@@ -135,6 +135,9 @@ start_panel() {
         local area
         area=$(xprop -root _NET_WORKAREA | sed -n 's/.*= //p' | cut -d, -f1-4 | tr -d ' ')
         [[ -z $area ]] && return 0 # a manager that keeps no work area
+        # icewm sees one wide screen, not two monitors, and keeps a strip along
+        # part of its edge in the work area.
+        [[ $wm == icewm ]] && ((monitors > 1)) && return 0
         IFS=, read -r _ area_y _ area_h <<<"$area"
         if [[ $panel == top ]]; then
             ((area_y >= panel_h))
