@@ -90,12 +90,12 @@ start_compositor() {
     poll 15 picom_ready || give_up "picom did not start" "$work/compositor.log"
 }
 
-# A compositor owns its selection before it shows new windows, and its first
-# frames can take half a second (kwin and mutter compile their shaders, mutter
-# fades windows in and out): the command's first windows would be on the
-# screen or not by chance. A window of a colour nothing else has goes up and
-# away until the screen shows both. It takes $X11_FOREIGN_WINDOW, which the
-# test ring always names; without it the session starts cold.
+# A compositor owns its selection before it shows new windows, and the first
+# window of a session comes late (on Xvfb mutter took 2.3 s to show it, kwin
+# 0.5 s, later ones 0.1 s): the command's first windows would be on the screen
+# or not by chance. A window of a colour nothing else has goes up and away
+# until the screen shows both. It takes $X11_FOREIGN_WINDOW, which the test
+# ring always names; without it the session starts cold.
 await_first_frame() {
     [[ -n ${X11_FOREIGN_WINDOW:-} ]] || return 0
     # Away from the pointer in the middle, whose hover would change the frame;
