@@ -14,6 +14,7 @@
 #include "platform/forms/Runtime.h"
 #include "platform/forms/TopmostOverFullScreen.h"
 #include "platform/forms/controls/CommandButton.h"
+#include "platform/x11/Compositor.h"
 #include "platform/x11/WindowState.h"
 
 namespace forms {
@@ -41,6 +42,11 @@ FormWindow::FormWindow(Form& form)
       m_mayStayIconified(form.design().MinButton && form.design().ShowInTaskbar &&
                          form.design().BorderStyle != Border::None) {
     setAttribute(Qt::WA_DeleteOnClose, false);
+    if (x11::opacityNeedsAlphaChannel()) {
+        // Asked before the native window exists: only a window made with an
+        // alpha channel can turn translucent there.
+        setAttribute(Qt::WA_TranslucentBackground);
+    }
     m_client = new QWidget(this);
     m_client->setObjectName("client");
     m_client->setAutoFillBackground(true);

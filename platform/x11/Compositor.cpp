@@ -5,7 +5,9 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QObject>
+#include <QScreen>
 #include <cstdlib>
 
 #include "platform/x11/ApplicationChild.h"
@@ -42,9 +44,14 @@ public:
         }
         // Asked after the notices are on: a change in between is not missed.
         m_running = selectionOwner(kSelection) != 0;
+        m_xwayland = isXwayland();
     }
 
-    bool running() const { return m_following ? m_running : selectionOwner(kSelection) != 0; }
+    bool onXwayland() const { return m_xwayland; }
+
+    bool running() const {
+        return m_xwayland || (m_following ? m_running : selectionOwner(kSelection) != 0);
+    }
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
         if (eventType != "xcb_generic_event_t") {
@@ -63,10 +70,20 @@ public:
     }
 
 private:
+    // XWayland's windows are surfaces that the Wayland compositor always
+    // composes, whoever owns the selection; its root window holds no picture.
+    // XWayland names its outputs so (its extension of its own came later
+    // than Debian 12's server).
+    static bool isXwayland() {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        return screen != nullptr && screen->name().startsWith(QLatin1String("XWAYLAND"));
+    }
+
     Atom m_selection{0};
     std::uint8_t m_notifyType{0};
     bool m_following{false};
     bool m_running{false};
+    bool m_xwayland{false};
 };
 
 CompositorWatch* watch() {
@@ -88,6 +105,11 @@ void followCompositor() {
 bool compositorRunning() {
     const CompositorWatch* known = watch();
     return known != nullptr && known->running();
+}
+
+bool opacityNeedsAlphaChannel() {
+    const CompositorWatch* known = watch();
+    return known != nullptr && known->onXwayland();
 }
 
 }  // namespace x11

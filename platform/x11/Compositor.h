@@ -1,6 +1,6 @@
 #pragma once
 
-// Whether a compositing manager runs on the screen. The answer is kept and
+// Whether a compositing manager runs on the screen (always, on XWayland). The answer is kept and
 // brought up to date by the server's notices whenever the manager's selection
 // changes hands, so asking costs no round trip: a form turns translucent
 // during a hand-over, just when the server is busiest mapping windows.
@@ -9,5 +9,9 @@ namespace x11 {
 // Starts following the selection; the first question starts it otherwise.
 void followCompositor();
 bool compositorRunning();
+// Whether the window's opacity property goes unheeded, so that a window must
+// carry its translucency in its own pixels (an alpha channel): Wayland
+// compositors showing XWayland's windows ignore the property.
+bool opacityNeedsAlphaChannel();
 
 }  // namespace x11

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QChildEvent>
 #include <QEvent>
+#include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
@@ -31,6 +32,10 @@ void Translucency::setAlpha(int alpha) {
 
 void Translucency::apply(bool showing) {
     const qreal level = m_alpha / 255.0;
+    if (opacityNeedsAlphaChannel()) {
+        applyToPixels(level);
+        return;
+    }
     if (!available() || compositorRunning()) {
         // A compositor blends the window by its opacity property; elsewhere Qt
         // only stores the value.
@@ -56,6 +61,24 @@ void Translucency::apply(bool showing) {
         m_overlay = new BackdropOverlay(m_window);
     }
     m_overlay->setBackdrop(m_backdrop, m_backdropOrigin, 1.0 - level);
+}
+
+void Translucency::applyToPixels(qreal level) {
+    // The window has an alpha channel (see FormWindow); what it shows is
+    // painted with this opacity into it.
+    for (QWidget* child : m_window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (m_alpha == 255) {
+            child->setGraphicsEffect(nullptr);
+            continue;
+        }
+        auto* effect = qobject_cast<QGraphicsOpacityEffect*>(child->graphicsEffect());
+        if (effect == nullptr) {
+            effect = new QGraphicsOpacityEffect(child);
+            child->setGraphicsEffect(effect);
+        }
+        effect->setOpacity(level);
+    }
+    m_window->update();
 }
 
 void Translucency::grabBackdrop() {

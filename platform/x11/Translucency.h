@@ -10,7 +10,8 @@
 
 // How one of the program's top-level windows is drawn over what lies behind
 // it: with opacity alpha / 255 (0 to 255, 255 opaque). Where a compositor
-// runs, it blends the window by its opacity property; elsewhere the window
+// runs, it blends the window by its opacity property, or by the window's own
+// alpha channel where the property goes unheeded (XWayland); elsewhere the window
 // paints a dimmed picture of the screen taken when it appeared (or now, if it
 // is already shown), which gives the same pixels, frozen at that moment.
 namespace x11 {
@@ -33,6 +34,7 @@ private:
     explicit Translucency(QWidget* topLevel);
 
     void apply(bool showing);
+    void applyToPixels(qreal level);
     void grabBackdrop();
     void uncoverOwnWindows();
     void dropOverlay();
