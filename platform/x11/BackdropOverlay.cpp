@@ -13,8 +13,8 @@ BackdropOverlay::BackdropOverlay(QWidget* topLevel) : QWidget(topLevel) {
     show();
 }
 
-void BackdropOverlay::setBackdrop(const QPixmap& screen, QPoint origin, qreal opacity) {
-    m_screen = screen;
+void BackdropOverlay::setBackdrop(Picture screen, QPoint origin, qreal opacity) {
+    m_screen = std::move(screen);
     m_origin = origin;
     m_opacity = opacity;
     update();
@@ -28,14 +28,15 @@ void BackdropOverlay::cover() {
 }
 
 void BackdropOverlay::paintEvent(QPaintEvent* /*event*/) {
-    if (m_screen.isNull() || m_opacity <= 0.0) {
+    const QPixmap screen = m_screen ? m_screen() : QPixmap();
+    if (screen.isNull() || m_opacity <= 0.0) {
         return;
     }
     QPainter painter(this);
     painter.setOpacity(m_opacity);
     // The window may have moved or grown since the picture was taken: paint
     // the part of the screen that lies under it now.
-    painter.drawPixmap(m_origin - mapToGlobal(QPoint(0, 0)), m_screen);
+    painter.drawPixmap(m_origin - mapToGlobal(QPoint(0, 0)), screen);
 }
 
 }  // namespace x11

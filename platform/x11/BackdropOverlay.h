@@ -3,6 +3,7 @@
 #include <QPixmap>
 #include <QPoint>
 #include <QWidget>
+#include <functional>
 
 namespace x11 {
 
@@ -15,9 +16,11 @@ class BackdropOverlay : public QWidget {
 public:
     explicit BackdropOverlay(QWidget* topLevel);
 
-    // The screen picture, where its top-left pixel lies in global coordinates,
-    // and the opacity to paint it with.
-    void setBackdrop(const QPixmap& screen, QPoint origin, qreal opacity);
+    // Where the screen picture comes from (asked at the first paint, so that
+    // the window is mapped before the picture arrives), where its top-left
+    // pixel lies in global coordinates, and the opacity to paint it with.
+    using Picture = std::function<QPixmap()>;
+    void setBackdrop(Picture screen, QPoint origin, qreal opacity);
     // Keeps the overlay above every sibling and as large as the window.
     void cover();
 
@@ -25,7 +28,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QPixmap m_screen;
+    Picture m_screen;
     QPoint m_origin;
     qreal m_opacity{0.0};
 };

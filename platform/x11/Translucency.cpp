@@ -54,13 +54,13 @@ void Translucency::apply(bool showing) {
         // The backdrop is what lies under the window when it appears.
         return;
     }
-    if (m_backdrop.isNull()) {
-        grabBackdrop();
+    if (m_backdrop.isNull() && !m_pendingBackdrop) {
+        requestBackdrop();
     }
     if (m_overlay.isNull()) {
         m_overlay = new BackdropOverlay(m_window);
     }
-    m_overlay->setBackdrop(m_backdrop, m_backdropOrigin, 1.0 - level);
+    m_overlay->setBackdrop([this] { return backdrop(); }, m_backdropOrigin, 1.0 - level);
 }
 
 void Translucency::applyToPixels(qreal level) {
@@ -81,8 +81,8 @@ void Translucency::applyToPixels(qreal level) {
     m_window->update();
 }
 
-void Translucency::grabBackdrop() {
-    QScreen* screen = m_window->screen();
+void Translucency::requestBackdrop() {
+    const QScreen* screen = m_window->screen();
     if (screen == nullptr) {
         screen = QGuiApplication::primaryScreen();
     }
@@ -91,15 +91,39 @@ void Translucency::grabBackdrop() {
     }
     // The whole screen, not just the window's rectangle: a form made
     // translucent while hidden is often maximised only after it is mapped.
-    m_backdrop = screen->grabWindow(0);
     m_backdropOrigin = screen->geometry().topLeft();
-    uncoverOwnWindows();
+    m_pendingBackdrop = ScreenPicture::request();
+    // The program's other windows are in the picture, yet they close or stay
+    // above this one (kept above): where they stand now, the picture taken
+    // before the program showed anything shows what lies beneath them.
+    m_ownWindowsThen.clear();
+    for (const QWidget* other : QApplication::topLevelWidgets()) {
+        if (other != m_window && other->isVisible()) {
+            m_ownWindowsThen.append(other->frameGeometry());
+        }
+    }
+}
+
+QPixmap Translucency::backdrop() {
+    if (!m_pendingBackdrop) {
+        return m_backdrop;
+    }
+    const QImage& whole = m_pendingBackdrop->image();
+    const QScreen* screen = m_window->screen();
+    if (!whole.isNull() && screen != nullptr) {
+        // The server's pixels of this screen; Qt's are fewer on a scaled one.
+        const qreal ratio = screen->devicePixelRatio();
+        const QRect area = screen->geometry();
+        m_backdrop =
+            QPixmap::fromImage(whole.copy(QRect(area.topLeft() * ratio, area.size() * ratio)));
+        m_backdrop.setDevicePixelRatio(ratio);
+        uncoverOwnWindows();
+    }
+    m_pendingBackdrop.reset();
+    return m_backdrop;
 }
 
 void Translucency::uncoverOwnWindows() {
-    // The program's other windows are in the picture, yet they close or stay
-    // above this one (kept above): where they stand, the picture taken before
-    // the program showed anything shows what lies beneath them.
     const QImage before = desktopSnapshot();
     if (before.isNull() || m_backdrop.isNull()) {
         return;
@@ -108,11 +132,7 @@ void Translucency::uncoverOwnWindows() {
     // Qt's, which a scaled screen multiplies.
     const qreal ratio = m_backdrop.devicePixelRatio();
     QPainter painter(&m_backdrop);
-    for (const QWidget* other : QApplication::topLevelWidgets()) {
-        if (other == m_window || !other->isVisible()) {
-            continue;
-        }
-        const QRect area = other->frameGeometry();
+    for (const QRect& area : std::as_const(m_ownWindowsThen)) {
         const QRect pixels(area.topLeft() * ratio, area.size() * ratio);
         painter.drawImage(area.translated(-m_backdropOrigin), before, pixels);
     }
@@ -137,6 +157,7 @@ bool Translucency::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::Hide:
             // What lies behind will have changed by the next show.
             m_backdrop = QPixmap();
+            m_pendingBackdrop.reset();
             break;
         case QEvent::ChildAdded:
             if (!m_overlay.isNull() &&

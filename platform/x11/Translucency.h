@@ -1,11 +1,15 @@
 #pragma once
 
+#include <QList>
 #include <QPixmap>
 #include <QPoint>
 #include <QPointer>
+#include <QRect>
 #include <QWidget>
+#include <optional>
 
 #include "platform/x11/BackdropOverlay.h"
+#include "platform/x11/ScreenPicture.h"
 #include "platform/x11/WindowChild.h"
 
 // How one of the program's top-level windows is drawn over what lies behind
@@ -35,11 +39,16 @@ private:
 
     void apply(bool showing);
     void applyToPixels(qreal level);
-    void grabBackdrop();
+    void requestBackdrop();
+    QPixmap backdrop();
     void uncoverOwnWindows();
     void dropOverlay();
 
     int m_alpha{255};
+    // What lay under the window when it appeared: asked of the server then,
+    // made into the backdrop when first painted.
+    std::optional<ScreenPicture> m_pendingBackdrop;
+    QList<QRect> m_ownWindowsThen;
     QPixmap m_backdrop;
     QPoint m_backdropOrigin;
     QPointer<BackdropOverlay> m_overlay;
