@@ -2,7 +2,10 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstring>
+#include <initializer_list>
+#include <iterator>
 
 namespace x11 {
 
@@ -37,7 +40,10 @@ void replaceUnmappedState(WindowId window, const QList<Atom>& states) {
                         static_cast<std::uint32_t>(states.size()), states.constData());
 }
 
-void requestState(WindowId window, StateChange change, Atom first, Atom second) {
+namespace {
+
+// A request about a window to the window manager, which listens on the root.
+void askManager(WindowId window, const char* type, std::initializer_list<std::uint32_t> data) {
     xcb_connection_t* c = connection();
     if (c == nullptr || window == 0) {
         return;
@@ -46,14 +52,18 @@ void requestState(WindowId window, StateChange change, Atom first, Atom second) 
     event.response_type = XCB_CLIENT_MESSAGE;
     event.format = 32;
     event.window = window;
-    event.type = atom("_NET_WM_STATE");
-    event.data.data32[0] = static_cast<std::uint32_t>(change);
-    event.data.data32[1] = first;
-    event.data.data32[2] = second;
-    event.data.data32[3] = 1;  // source: a normal application
+    event.type = atom(type);
+    std::copy(data.begin(), data.end(), std::begin(event.data.data32));
     xcb_send_event(c, 0, rootWindow(),
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&event));
+}
+
+}  // namespace
+
+void requestState(WindowId window, StateChange change, Atom first, Atom second) {
+    // The last word names the source: a normal application.
+    askManager(window, "_NET_WM_STATE", {static_cast<std::uint32_t>(change), first, second, 1});
 }
 
 void changeShownState(WindowId window, StateChange change, Atom first, Atom second) {
@@ -92,19 +102,7 @@ void setUnmappedLayerAboveDock(WindowId window) {
 }
 
 void requestLayerAboveDock(WindowId window) {
-    xcb_connection_t* c = connection();
-    if (c == nullptr || window == 0) {
-        return;
-    }
-    xcb_client_message_event_t event{};
-    event.response_type = XCB_CLIENT_MESSAGE;
-    event.format = 32;
-    event.window = window;
-    event.type = atom("_WIN_LAYER");
-    event.data.data32[0] = kLayerAboveDock;
-    xcb_send_event(c, 0, rootWindow(),
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&event));
+    askManager(window, "_WIN_LAYER", {kLayerAboveDock});
 }
 
 QByteArray windowManagerName() {
