@@ -74,3 +74,11 @@ pictures: build
 # Redraws the file-deletion clip.
 clip: build
 	cmake --build $(BUILD_DIR) --target clip
+
+# Plays the whole scenario once on a private desktop, records it and rewrites
+# docs/demo.webp and docs/scenario.png, which the README shows (tools/make-demo).
+# It builds only the program and the two helpers of the e2e ring that it uses.
+.PHONY: demo
+demo: deps
+	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DONLYAGAME_WERROR=$(WERROR) $(CMAKE_FLAGS) >/dev/null
+	tools/make-demo $(BUILD_DIR)
