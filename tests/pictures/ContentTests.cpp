@@ -91,18 +91,21 @@ const Content Contents[] = {
     {"emblem.gif", "white talons", QRect(44, 80, 44, 18), white, 0.04, 0.5},
 };
 
+double shareOf(const QImage& image, const QRect& region, bool (*colour)(QRgb)) {
+    int matching = 0;
+    for (int y = region.top(); y <= region.bottom(); ++y)
+        for (int x = region.left(); x <= region.right(); ++x)
+            matching += colour(image.pixel(x, y)) ? 1 : 0;
+    return static_cast<double>(matching) / static_cast<double>(region.width() * region.height());
+}
+
 class PictureContent : public ::testing::TestWithParam<Content> {};
 
 TEST_P(PictureContent, ShowsWhatItsDescriptionSays) {
     const Content c = GetParam();
     const QImage image = resourceImage(c.picture);
     ASSERT_TRUE(image.rect().contains(c.region)) << c.picture;
-    int matching = 0;
-    for (int y = c.region.top(); y <= c.region.bottom(); ++y)
-        for (int x = c.region.left(); x <= c.region.right(); ++x)
-            matching += c.colour(image.pixel(x, y)) ? 1 : 0;
-    const double share =
-        static_cast<double>(matching) / static_cast<double>(c.region.width() * c.region.height());
+    const double share = shareOf(image, c.region, c.colour);
     EXPECT_GE(share, c.minShare);
     EXPECT_LE(share, c.maxShare);
 }
@@ -120,6 +123,49 @@ TEST(Smiley, IsSymmetricAboutItsMiddle) {
                 (qAlpha(smiley.pixel(x, y)) == 0) != (qAlpha(smiley.pixel(31 - x, y)) == 0);
     EXPECT_EQ(mismatched, 0);
 }
+
+// The program's icon for the desktop, at each size of the icon theme: the same face wherever
+// it is shown. Regions are given on the 256-pixel icon and scaled to each size.
+const Content FaceOnEveryIcon[] = {
+    {"", "yellow left cheek", QRect(24, 96, 24, 24), yellow, 0.9, 1.0},
+    {"", "yellow right cheek", QRect(208, 96, 24, 24), yellow, 0.9, 1.0},
+    {"", "black eyes", QRect(64, 64, 128, 64), black, 0.05, 0.4},
+    {"", "red mouth", QRect(64, 160, 128, 40), red, 0.2, 0.9},
+    {"", "corner outside the face", QRect(0, 0, 16, 16), transparent, 1.0, 1.0},
+};
+
+class DesktopIcon : public ::testing::TestWithParam<int> {};
+
+TEST_P(DesktopIcon, ShowsTheFace) {
+    const int size = GetParam();
+    const QImage image = resourceImage(QStringLiteral("onlyagame-%1.png").arg(size));
+    ASSERT_EQ(image.size(), QSize(size, size));
+    const qreal k = size / 256.0;
+    for (const Content& c : FaceOnEveryIcon) {
+        const QRect region =
+            QRectF(c.region.x() * k, c.region.y() * k, c.region.width() * k, c.region.height() * k)
+                .toAlignedRect();
+        const double share = shareOf(image, region, c.colour);
+        EXPECT_GE(share, c.minShare) << c.what;
+        EXPECT_LE(share, c.maxShare) << c.what;
+    }
+}
+
+// Each size is drawn at its own size: its rim goes from clear to opaque within a pixel or two,
+// where a smaller icon scaled up would fade over many.
+TEST_P(DesktopIcon, HasACrispRim) {
+    const int size = GetParam();
+    const QImage image = resourceImage(QStringLiteral("onlyagame-%1.png").arg(size));
+    // Across the middle, and lower down where the face no longer reaches the picture's edge.
+    for (const int y : {size / 2, size * 13 / 16}) {
+        int partlyClear = 0;
+        for (int x = 0; x < size; ++x)
+            partlyClear += qAlpha(image.pixel(x, y)) > 0 && qAlpha(image.pixel(x, y)) < 255;
+        EXPECT_LE(partlyClear, 4) << "row " << y;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, DesktopIcon, ::testing::Values(16, 32, 48, 64, 128, 256));
 
 }  // namespace
 }  // namespace pictures::test

@@ -31,8 +31,12 @@ const Format Formats[] = {
     {"shutdownpic.gif", 47, 46, 3, true},       // dark-blue screen, white emblem, grey case
     {"virus.gif", 279, 355, 200, false},        // paintings that use most of
     {"emblem.gif", 132, 108, 200, false},       //   their 256-colour palettes
-    {"onlyagame-64.png", 64, 64, 16, true},     // smooth edges between the inks
-    {"onlyagame-256.png", 256, 256, 16, true},  //   of the smiley
+    {"onlyagame-16.png", 16, 16, 6, true},      // black, white, reds, yellow light
+    {"onlyagame-32.png", 32, 32, 16, true},     // smooth edges between the inks
+    {"onlyagame-48.png", 48, 48, 16, true},     //   of the smiley
+    {"onlyagame-64.png", 64, 64, 16, true},     //
+    {"onlyagame-128.png", 128, 128, 16, true},  //
+    {"onlyagame-256.png", 256, 256, 16, true},  //
 };
 
 class EveryPicture : public ::testing::TestWithParam<Format> {};

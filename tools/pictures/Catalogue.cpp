@@ -69,9 +69,11 @@ std::vector<PictureFile> drawCatalogue() {
     files.push_back(gif("shutdownpic.gif", drawShutdownPicture()));
     files.push_back(gif("virus.gif", inPaletteColours(drawVirus(), 0.75f)));
     files.push_back(gif("emblem.gif", inPaletteColours(drawEmblem(), 0.5f)));
-    for (const int size : {64, 256}) {
-        files.push_back(
-            file(QStringLiteral("onlyagame-%1.png").arg(size), png(drawSmileyLarge(size))));
+    // The program's icon for the desktop, in every size of the icon theme's usual set; each
+    // is drawn at its own size, so that small ones stay crisp and large ones smooth.
+    for (const int size : {16, 32, 48, 64, 128, 256}) {
+        const QImage icon = size <= 16 ? drawSmileySmall() : drawSmileyLarge(size);
+        files.push_back(file(QStringLiteral("onlyagame-%1.png").arg(size), png(icon)));
     }
     return files;
 }

@@ -10,6 +10,7 @@ namespace pictures {
 // colour count of the format they go into; true-colour ones are reduced later.
 IndexedImage drawSmiley();
 QImage drawSmileyLarge(int size);
+QImage drawSmileySmall();  // 16 x 16
 IndexedImage drawPointer();
 IndexedImage drawBlueSquare();
 IndexedImage drawDeleteAsk();

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "tools/pictures/Canvas.h"
 #include "tools/pictures/Drawings.h"
@@ -47,6 +49,18 @@ bool inTongue(float x, float y) {
     return ex * ex + ey * ey <= 1.0f;
 }
 
+// The large faces' light: bright yellow under it, deepening to amber at the far rim. In icon
+// units.
+Rgb faceColour(float x, float y) {
+    const float d = std::hypot(x - (Centre - 5.0f), y - (Centre - 5.0f)) / 24.0f;
+    return mix(rgb(255, 255, 120), rgb(230, 160, 0), std::clamp(d * d * 1.2f, 0.0f, 1.0f));
+}
+
+QRgb opaque(Rgb c) {
+    auto channel = [](float v) { return std::clamp(static_cast<int>(std::lround(v)), 0, 255); };
+    return qRgb(channel(c.r), channel(c.g), channel(c.b));
+}
+
 }  // namespace
 
 IndexedImage drawSmiley() {
@@ -88,20 +102,18 @@ IndexedImage drawSmiley() {
 
 QImage drawSmileyLarge(int size) {
     const float k = static_cast<float>(size) / 32.0f;
+    // The black rim is never thinner than a pixel and a half, or small faces lose their edge.
+    const float rim = std::max(1.1f, 1.5f / k);
     Canvas canvas(size, size, 4);
     auto scaled = [k](bool (*shape)(float, float)) {
         return [k, shape](float x, float y) { return shape(x / k, y / k); };
     };
     const Coverage face = canvas.coverWhere(scaled(inFace));
-    const Coverage body = canvas.coverWhere([k](float x, float y) {
-        return std::hypot(x / k - Centre, y / k - Centre) <= Radius - 1.1f;
+    const Coverage body = canvas.coverWhere([k, rim](float x, float y) {
+        return std::hypot(x / k - Centre, y / k - Centre) <= Radius - rim;
     });
     canvas.paint(face, rgb(0, 0, 0));
-    canvas.paint(body, [k](float x, float y) {
-        // Bright yellow under the light, deepening to amber at the far rim.
-        const float d = std::hypot(x / k - (Centre - 5.0f), y / k - (Centre - 5.0f)) / 24.0f;
-        return mix(rgb(255, 255, 120), rgb(230, 160, 0), std::clamp(d * d * 1.2f, 0.0f, 1.0f));
-    });
+    canvas.paint(body, [k](float x, float y) { return faceColour(x / k, y / k); });
     const Coverage mouth = canvas.coverWhere(scaled(inMouth));
     const Coverage lips = canvas.coverWhere([k](float x, float y) {
         const float dx = x / k - Centre;
@@ -130,6 +142,57 @@ QImage drawSmileyLarge(int size) {
             image.setPixel(
                 x, y,
                 qRgba(qRed(c), qGreen(c), qBlue(c), static_cast<int>(std::lround(alpha * 255.0f))));
+        }
+    }
+    return image;
+}
+
+// At 16 pixels a face rasterised from its outline turns into grey smudges: this size is set
+// pixel by pixel, in the inks and the light of the larger ones.
+QImage drawSmileySmall() {
+    constexpr std::string_view Rows[] = {
+        ".....######.....",  //
+        "...##YYYYYY##...",  //
+        "..#YYYYYYYYYY#..",  //
+        ".#YYWYYYYYYYYY#.",  //
+        ".#YWY#YYYY#YYY#.",  //
+        "#YYYY#YYYY#YYYY#",  //
+        "#YYYY#YYYY#YYYY#",  //
+        "#YYYYYYYYYYYYYY#",  //
+        "#YY#YYYYYYYY#YY#",  //
+        "#YYY########YYY#",  //
+        "#YYY#RRRRRR#YYY#",  //
+        ".#YYY#RDDR#YYY#.",  //
+        ".#YYYY####YYYY#.",  //
+        "..#YYYYYYYYYY#..",  //
+        "...##YYYYYY##...",  //
+        ".....######.....",  //
+    };
+    constexpr int Size = 16;
+    constexpr float k = static_cast<float>(Size) / 32.0f;
+    QImage image(Size, Size, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    for (int y = 0; y < Size; ++y) {
+        for (int x = 0; x < Size; ++x) {
+            switch (Rows[y][static_cast<std::size_t>(x)]) {
+                case '#':
+                    image.setPixel(x, y, qRgb(0, 0, 0));
+                    break;
+                case 'Y':
+                    image.setPixel(x, y, opaque(faceColour((x + 0.5f) / k, (y + 0.5f) / k)));
+                    break;
+                case 'W':
+                    image.setPixel(x, y, qRgb(255, 255, 255));
+                    break;
+                case 'R':
+                    image.setPixel(x, y, qRgb(220, 20, 20));
+                    break;
+                case 'D':
+                    image.setPixel(x, y, qRgb(140, 0, 10));
+                    break;
+                default:
+                    break;
+            }
         }
     }
     return image;
