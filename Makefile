@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 WERROR ?= OFF
 CMAKE_FLAGS ?=
 
-.PHONY: build run test check deps pictures clip format bench fuzz sanitize
+.PHONY: build run test check deps pictures clip format bench fuzz sanitize package package-test
 
 deps:
 	@tools/install-deps
@@ -66,6 +66,15 @@ bench: build
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+# The Debian package, $(BUILD_DIR)/onlyagame_<version>_<arch>.deb.
+package: build
+	@cmake --build $(BUILD_DIR) --target package
+
+# Unpacks the package into a throw-away root, checks what it holds with Debian's own
+# checkers, and plays the whole scenario with the installed program on a private X server.
+package-test: package
+	tests/package/package-test.sh $(BUILD_DIR)
 
 # Redraws every picture of resources/pictures and a contact sheet of them.
 pictures: build
