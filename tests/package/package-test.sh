@@ -100,18 +100,19 @@ check "--help and --version end with status 0" answer --help --version >/dev/nul
 check "other arguments start the show" test "$(answer junk 2>&1 >/dev/null)" = \
     "onlyagame: no X display: DISPLAY is not set"
 
+# The whole scenario as the e2e ring plays it, with the program that ONLYAGAME names.
+scenario=(env X11_WINDOW_WATCH="$build/tests/e2e/watch/x11-window-watch"
+    X11_FOREIGN_WINDOW="$build/tests/e2e/fixtures/x11-foreign-window"
+    E2E_SHOTS_DIR="$build/package-test-shots"
+    "$source_dir/tests/e2e/once-more-if-late.sh" "$source_dir/tools/x-session"
+    --wm openbox --compositor picom --panel top -- "$source_dir/tests/e2e/scenario.sh")
 echo "# the whole scenario with the unpacked program"
-check "the unpacked program plays the whole scenario" env \
-    ONLYAGAME="$program" \
-    X11_WINDOW_WATCH="$build/tests/e2e/watch/x11-window-watch" \
-    X11_FOREIGN_WINDOW="$build/tests/e2e/fixtures/x11-foreign-window" \
-    E2E_SHOTS_DIR="$build/package-test-shots" \
-    "$source_dir/tests/e2e/once-more-if-late.sh" "$source_dir/tools/x-session" \
-    --wm openbox --compositor picom --panel top -- "$source_dir/tests/e2e/scenario.sh"
+check "the unpacked program plays the whole scenario" env ONLYAGAME="$program" "${scenario[@]}"
 
 if [[ ${PACKAGE_TEST_APT:-} == chroot ]]; then
-    check "apt installs and removes the package in a clean chroot" \
-        "$here/apt-in-chroot.sh" "$deb"
+    echo "# apt install in a fresh bookworm, the whole scenario there, apt remove"
+    check "apt installs the package in a fresh system, where it plays the whole scenario, and removes it" \
+        "$here/apt-in-chroot.sh" "$deb" "${scenario[@]}"
 fi
 
 if ((failures > 0)); then
