@@ -18,10 +18,19 @@ mkdir -p "$cache/debootstrap" "$cache/apt"
 root=$(mktemp -d /tmp/onlyagame-chroot.XXXXXX)
 chmod 755 "$root"  # apt downloads as its own user
 mounted=()
+# The system is removed only when nothing is mounted in it any more: a removal
+# would otherwise reach through into the cache or /proc.
 cleanup() {
-    local m
-    for m in "${mounted[@]}"; do umount "$m" 2>/dev/null || umount -l "$m" || true; done
-    rm -rf "$root" "$root.onlyagame"
+    local m left=0
+    for m in "${mounted[@]}"; do
+        mountpoint -q "$m" || continue
+        umount "$m" 2>/dev/null || umount -l "$m" || left=1
+    done
+    if ((left)); then
+        echo "apt-in-chroot: $root still has mounts; left in place" >&2
+    else
+        rm -rf "$root" "$root.onlyagame"
+    fi
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -31,8 +40,10 @@ echo "# debootstrap bookworm (minbase) into $root"
 debootstrap --variant=minbase --cache-dir="$cache/debootstrap" bookworm "$root" "$mirror" \
     >"$cache/debootstrap.log" 2>&1 || { tail -20 "$cache/debootstrap.log"; fail "debootstrap"; }
 # What apt downloads for the package stays in the cache too.
-mount --bind "$cache/apt" "$root/var/cache/apt/archives" && mounted+=("$root/var/cache/apt/archives")
-mount -t proc proc "$root/proc" && mounted=("$root/proc" "${mounted[@]}")
+mounted+=("$root/var/cache/apt/archives")
+mount --bind "$cache/apt" "$root/var/cache/apt/archives" || fail "cannot bind the cache"
+mounted=("$root/proc" "${mounted[@]}")
+mount -t proc proc "$root/proc" || fail "cannot mount /proc"
 
 cp "$deb" "$root/tmp/"
 name=$(basename "$deb")
