@@ -75,7 +75,12 @@ check "exactly the expected files, with their modes" test "$found" = "$expected"
 check "no directory writable by others than root" \
     test -z "$(cd "$root" && find . -type d -perm /022 -printf '%P\n')"
 
-check "desktop entry is valid" desktop-file-validate "$root/usr/share/applications/onlyagame.desktop"
+desktop=$root/usr/share/applications/onlyagame.desktop
+check "desktop entry is valid" desktop-file-validate "$desktop"
+# The menu starts the installed program, whatever PATH the session has, and shows its icon.
+check "desktop entry starts the installed program" test -x "$root$(sed -n 's/^Exec=//p' "$desktop")"
+check "desktop entry's icon is installed" \
+    test -f "$root/usr/share/icons/hicolor/48x48/apps/$(sed -n 's/^Icon=//p' "$desktop").png"
 check "AppStream metadata is valid" \
     appstreamcli validate --no-net "$root/usr/share/metainfo/org.onlyagame.onlyagame.metainfo.xml"
 for size in 16 32 48 64 128 256; do
