@@ -96,8 +96,14 @@ void Form::ensureLoaded() {
     }
 }
 
-void Form::load() {
-    FlagGuard loading(m_loading);
+void Form::prepareWindow() {
+    if (!m_window && !m_loaded && !m_loading && !m_unloading) {
+        buildWindow();
+        m_window->winId();
+    }
+}
+
+void Form::buildWindow() {
     m_caption = m_design.Caption;
     m_placed = false;
     m_window = new FormWindow(*this);
@@ -130,10 +136,19 @@ void Form::load() {
     if (!m_design.ShowInTaskbar) {
         x11::WindowState::of(m_window).keepOffTaskbar();
     }
+}
 
+void Form::load() {
+    FlagGuard loading(m_loading);
+    {
+        const clk::Clock::RuntimeWork building(Runtime::instance().clock());
+        if (!m_window) {
+            buildWindow();
+        }
+    }
     m_loaded = true;
     Runtime::instance().formLoaded(this);
-    for (Control* control : controls) {
+    for (Control* control : allControls()) {
         control->start();
     }
     Form_Load();
@@ -170,6 +185,7 @@ void Form::Show() {
     if (m_window->isVisible()) {
         return;
     }
+    const clk::Clock::RuntimeWork showing(Runtime::instance().clock());
     placeAtFirstShow();
     m_window->show();
     m_window->bringToFront();
@@ -188,7 +204,10 @@ void Form::SetFocus() {
 
 win32::HWND Form::hWnd() {
     ensureLoaded();
-    m_window->winId();
+    {
+        const clk::Clock::RuntimeWork creating(Runtime::instance().clock());
+        m_window->winId();
+    }
     return win32::WindowTable::instance().handleOf(m_window, "FormsForm");
 }
 
@@ -220,7 +239,9 @@ void Form::destroyWindow() {
     }
     if (m_window) {
         m_window->detach();
-        m_window->hide();
+        // Gone from the screen now, not when the handler that unloads it and
+        // shows the next screen is done.
+        x11::hideAtOnce(m_window);
         // A handler may still be running inside this window's event: the
         // window goes when control is back in the event loop.
         m_window->deleteLater();

@@ -77,6 +77,9 @@ public:
 
     // The runtime's side: loading on demand and the unload sequence.
     void ensureLoaded();
+    // Builds the window of a form that is not loaded, hidden, so that its
+    // load and first show later cost little. No form code runs.
+    void prepareWindow();
     // Runs Form_QueryUnload and Form_Unload; true when the form went away.
     bool unload(UnloadMode mode);
     // Drops the window, controls and timers without any event: the end of the
@@ -112,6 +115,7 @@ private:
     // otherwise the box keeps the fractions the program set.
     void beforeGeometryUse() override;
     void applyGeometry() override;
+    void buildWindow();
     void load();
     void destroyWindow();
     void placeAtFirstShow();

@@ -28,6 +28,7 @@ public:
     operator T&() { return get(); }
 
     Form* existing() const override { return m_instance.get(); }
+    Form& made() override { return get(); }
     void destroy() override {
         if (m_instance) {
             m_instance->discard();

@@ -29,6 +29,8 @@ void Runtime::dispatch(const std::function<void()>& handler) {
     if (m_ended) {
         return;
     }
+    // Outside a tick, what the handler starts counts from when it is done.
+    const clk::Clock::StartsCountFromEnd counting(clock());
     ++m_depth;
     try {
         handler();
@@ -54,6 +56,20 @@ int Runtime::run(const std::function<void()>& startUp) {
     destroyAllForms();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return m_exitCode;
+}
+
+void Runtime::prepareFormsAhead() {
+    // One form per turn: the event loop paints and ticks in between.
+    auto prepareFrom = [this](auto& self, std::size_t next) -> void {
+        if (m_ended || next >= m_slots.size()) {
+            return;
+        }
+        m_slots[next]->made().prepareWindow();
+        QMetaObject::invokeMethod(
+            qApp, [self, next] { self(self, next + 1); }, Qt::QueuedConnection);
+    };
+    QMetaObject::invokeMethod(
+        qApp, [prepareFrom] { prepareFrom(prepareFrom, 0); }, Qt::QueuedConnection);
 }
 
 int Runtime::messageBox(const QString& prompt, int style, const QString& title) {

@@ -20,6 +20,7 @@ class FormSlot {
 public:
     virtual ~FormSlot() = default;
     virtual Form* existing() const = 0;
+    virtual Form& made() = 0;
     virtual void destroy() = 0;
 };
 
@@ -43,6 +44,11 @@ public:
 
     // Runs the start-up code, then the event loop until the program ends.
     int run(const std::function<void()>& startUp);
+
+    // Builds, one per turn of the event loop, the hidden windows of every form
+    // that is not loaded yet, so that a hand-over later shows a ready window.
+    // Started once the first screen is up.
+    void prepareFormsAhead();
 
     // The system message box; tests answer it through a hook.
     int messageBox(const QString& prompt, int style, const QString& title);

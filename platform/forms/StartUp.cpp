@@ -67,6 +67,7 @@ int runProgram(int argc, char** argv, const std::function<void()>& startUp) {
     // Once the first screen is up, the faces of the later screens are loaded.
     QMetaObject::invokeMethod(&application, warmClassicFaces, Qt::QueuedConnection);
     QMetaObject::invokeMethod(&application, warmResourcePictures, Qt::QueuedConnection);
+    Runtime::instance().prepareFormsAhead();
     return Runtime::instance().run(startUp);
 }
 

@@ -79,4 +79,89 @@ TEST_F(Round, ATimerStartedInARoundWaitsForItsOwnPeriod) {
     EXPECT_EQ(log, (std::vector<std::string>{"old@10", "old@20", "new@20"}));
 }
 
+// A 1-ms poll ticks at the resolution, but what another handler signals it
+// sees in the same round; its own ticks keep their phase.
+TEST_F(Round, APollLooksRightAfterAnotherTimersHandler) {
+    clock.start(1, [&] { note("poll"); });  // due at 10, 20, 30, ...
+    clock.setMs(5);
+    clock.start(20, [&] { note("signal"); });  // due at 25
+    for (double ms : {10, 20, 25, 30}) {
+        clock.setMs(ms);
+        clock.fire();
+    }
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"poll@10", "poll@20", "signal@25", "poll@25", "poll@30"}));
+}
+
+TEST_F(Round, PollsAloneDoNotLookTwice) {
+    clock.start(1, [&] { note("a"); });
+    clock.start(2, [&] { note("b"); });
+    clock.setMs(10);
+    clock.fire();
+    EXPECT_EQ(log, (std::vector<std::string>{"a@10", "b@10"}));
+}
+
+// Times started in a tick, after some of the runtime's own window building
+// and some of the program's work: only the program's work delays the count.
+struct StartAfterWork {
+    const char* name;
+    double runtimeMs;
+    double programMs;
+    Micros due;
+};
+
+class StartsInATick : public Round, public testing::WithParamInterface<StartAfterWork> {};
+
+TEST_P(StartsInATick, CountFromTheDueTimePlusTheProgramsWork) {
+    const StartAfterWork& c = GetParam();
+    clk::TimerId first = 0;
+    first = clock.start(100, [&] {
+        clock.stop(first);
+        {
+            const clk::Clock::RuntimeWork building(clock);
+            clock.spend(c.runtimeMs);
+        }
+        clock.spend(c.programMs);
+        clock.start(1000, [] {});
+    });
+    clock.setMs(103);  // delivered 3 ms late
+    clock.fire();
+    EXPECT_EQ(clock.nextDue(), c.due);
+    EXPECT_EQ(clock.wokenFor(), c.due);
+}
+
+// Outside a tick (start-up, a click), a handler's timers count from its end,
+// when the windows it showed are ready; inside a tick the hold does nothing.
+TEST_F(Round, AHandlerFromOutsideStartsItsTimersAtItsEnd) {
+    clock.setMs(50);
+    {
+        const clk::Clock::StartsCountFromEnd counting(clock);
+        clock.start(100, [] {});
+        clock.spend(30);  // the window is built and shown
+        EXPECT_EQ(clock.wokenFor(), -1) << "woken before the count is known";
+    }
+    EXPECT_EQ(clock.nextDue(), 180'000);
+    EXPECT_EQ(clock.wokenFor(), 180'000);
+}
+
+TEST_F(Round, InsideATickTheHoldChangesNothing) {
+    clk::TimerId once = 0;
+    once = clock.start(700, [&] {
+        clock.stop(once);
+        const clk::Clock::StartsCountFromEnd counting(clock);
+        clock.start(1000, [] {});
+        clock.spend(40);
+    });
+    clock.setMs(700);
+    clock.fire();
+    EXPECT_EQ(clock.nextDue(), 1'700'000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Work, StartsInATick,
+                         testing::Values(StartAfterWork{"None", 0, 0, 1'100'000},
+                                         StartAfterWork{"RuntimeOnly", 12, 0, 1'100'000},
+                                         StartAfterWork{"ProgramOnly", 0, 7, 1'107'000},
+                                         StartAfterWork{"Both", 12, 7, 1'107'000}),
+                         [](const auto& info) { return info.param.name; });
+
 }  // namespace

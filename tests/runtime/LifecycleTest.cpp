@@ -150,6 +150,40 @@ TEST_F(Lifecycle, AShowAfterUnloadLoadsAfreshFromTheDesign) {
     EXPECT_EQ(form.events, (Events{"Load", "QueryUnload", "Unload", "Load"}));
 }
 
+// The runtime builds the windows of forms ahead while the first screen is up:
+// that must neither load them nor keep the program alive, and the load that
+// follows uses the window as if it had built it then.
+TEST_F(Lifecycle, APreparedWindowIsNotALoadAndServesTheLoadAfterIt) {
+    Recorder& form = first.get();
+    form.prepareWindow();
+    EXPECT_FALSE(form.isLoaded());
+    EXPECT_TRUE(form.events.empty());
+    EXPECT_EQ(runtime().loadedCount(), 0);
+    ASSERT_NE(form.window(), nullptr);
+    EXPECT_FALSE(form.window()->isVisible());
+
+    FormWindow* prepared = form.window();
+    form.Show();
+    EXPECT_EQ(form.window(), prepared);
+    EXPECT_TRUE(form.window()->isVisible());
+    EXPECT_EQ(form.events, (Events{"Load"}));
+    EXPECT_EQ(form.Label1.Caption(), "design");
+    EXPECT_EQ(form.Caption(), "Recorder");
+}
+
+TEST_F(Lifecycle, PreparingALoadedFormOrTwiceChangesNothing) {
+    Recorder& form = first.get();
+    form.prepareWindow();
+    FormWindow* prepared = form.window();
+    form.prepareWindow();
+    EXPECT_EQ(form.window(), prepared);
+    form.Show();
+    form.Label1.Caption = "changed";
+    form.prepareWindow();
+    EXPECT_EQ(form.window(), prepared);
+    EXPECT_EQ(form.Label1.Caption(), "changed");
+}
+
 TEST_F(Lifecycle, TheProgramEndsWhenTheLastLoadedFormUnloads) {
     first->Show();
     second->Show();

@@ -10,11 +10,14 @@ struct Moment {
     const char* loaded;
 };
 
-class WholeRoad : public ScenarioTest {};
-
 // Without any input every screen hands over on its own timer; the two keys at
 // the end are the only things a person must do.
-TEST_F(WholeRoad, EveryScreenComesAndGoesAtItsNominalMillisecond) {
+// Windows built ahead, as the program does while the splash is up, or on
+// demand: the same road.
+class WholeRoad : public ScenarioTest {};
+class Road : public ScenarioTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(Road, EveryScreenComesAndGoesAtItsNominalMillisecond) {
     const std::vector<Moment> timeline = {
         {0, "frmMain"},
         {1499.9, "frmMain"},
@@ -24,14 +27,17 @@ TEST_F(WholeRoad, EveryScreenComesAndGoesAtItsNominalMillisecond) {
         {6600, "frmDelShow frmDel"},
         {10499.9, "frmDelShow frmDel"},
         // The last bar tick unloads the folder view and brings up the shutdown
-        // scene; the dialog's first poll after it lets "Deleting..." go.
-        {10500, "frmDel frmShutDown frmBlack"},
-        {10500 + clk::Clock::kResolutionMs, "frmShutDown frmBlack"},
+        // scene; "Deleting..." polls right after it and goes in the same moment.
+        {10500, "frmShutDown frmBlack"},
         {20499.9, "frmShutDown frmBlack"},
         {20500, "frmBlack"},
         {40000, "frmBlack"},
     };
     start();
+    if (GetParam()) {
+        runtime().prepareFormsAhead();
+        settle();
+    }
     for (const Moment& moment : timeline) {
         clock.advanceTo(moment.at);
         EXPECT_EQ(loaded(), moment.loaded) << "at " << moment.at << " ms";
@@ -39,6 +45,9 @@ TEST_F(WholeRoad, EveryScreenComesAndGoesAtItsNominalMillisecond) {
     EXPECT_EQ(Terminate::gFolderName, "etc");
     EXPECT_FALSE(runtime().ended());
 }
+
+INSTANTIATE_TEST_SUITE_P(Windows, Road, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "BuiltAhead" : "OnDemand"; });
 
 TEST_F(WholeRoad, TheTypingStartsFiveSecondsAfterGoAndTheBlinkFollowsTheCount) {
     start();
