@@ -8,7 +8,9 @@
 #include <unistd.h>
 
 #include <ctime>
+#include <fstream>
 #include <stdexcept>
+#include <string>
 
 extern char** environ;
 
@@ -64,9 +66,29 @@ Process::~Process() {
     }
 }
 
+namespace {
+
+long mainThreadSleeps(pid_t pid) {
+    std::ifstream status{"/proc/" + std::to_string(pid) + "/status"};
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("voluntary_ctxt_switches:", 0) == 0) {
+            return std::stol(line.substr(line.find(':') + 1));
+        }
+    }
+    return -1;
+}
+
+}  // namespace
+
 bool Process::finish(int timeoutMs) {
     const Micros until = monotonicMicros() + Micros{timeoutMs} * 1000;
     while (!m_done) {
+        // Ended but not yet reaped: its main thread's counts are still there.
+        siginfo_t ended{};
+        if (waitid(P_PID, static_cast<id_t>(m_pid), &ended, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+            ended.si_pid == m_pid) {
+            m_usage.mainThreadSleeps = mainThreadSleeps(m_pid);
+        }
         int status = 0;
         rusage usage{};
         const pid_t got = wait4(m_pid, &status, WNOHANG, &usage);

@@ -20,6 +20,9 @@ public:
         int status{-1};
         double cpuSeconds{0};  // user + system
         long peakRssKb{0};
+        // Voluntary context switches of its main thread, from /proc: each is
+        // a sleep of its event loop, so a wake-up.
+        long mainThreadSleeps{-1};
     };
 
     // stdinPipe/stdoutPipe: give the parent a pipe to the child's stream.

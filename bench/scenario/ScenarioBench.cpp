@@ -10,6 +10,7 @@
 
 #include "HandOvers.h"
 #include "Process.h"
+#include "TimerSchedule.h"
 #include "WindowTimeline.h"
 #include "forms/failure/BusyCount.h"
 
@@ -62,6 +63,34 @@ Minimal runMinimal(WindowTimeline& timeline) {
         static_cast<double>(timeline.find("map", "Minimal label", pid)->at - label.startedAt()) /
             1000,
         label.usage().peakRssKb, label.usage().cpuSeconds};
+}
+
+// The floor program of a whole run, with the keys where the program had them.
+struct Floor {
+    double cpuSeconds{0};
+    long sleeps{0};
+    double mapLatencyMs{0};
+};
+
+Floor runFloor(WindowTimeline& timeline, double key1Ms, double key2Ms) {
+    bench::Process floor{
+        {SCENARIO_FLOOR, std::to_string(key1Ms), std::to_string(key2Ms)}, false, true};
+    const long pid = floor.pid();
+    const auto mapped = [&] { return timeline.find("map", "Floor window", pid).has_value(); };
+    if (!timeline.waitFor(mapped, static_cast<int>(key2Ms) + 10'000)) {
+        throw std::runtime_error("the floor program's second window never showed");
+    }
+    std::string asked;
+    char c = 0;
+    while (read(floor.output(), &c, 1) == 1 && c != '\n') {
+        asked += c;
+    }
+    const Micros map = timeline.find("map", "Floor window", pid)->at;
+    if (!floor.finish(static_cast<int>(key2Ms) + 10'000)) {
+        throw std::runtime_error("the floor program did not end");
+    }
+    return {floor.usage().cpuSeconds, floor.usage().mainThreadSleeps,
+            static_cast<double>(map - std::stoll(asked)) / 1000};
 }
 
 // Marked once xdotool has returned: the server has the key by then.
@@ -142,13 +171,33 @@ int runBench() {
                     afterKey ? "  (after the key)" : "");
         (afterKey ? worstKey : worst) = std::max(afterKey ? worstKey : worst, std::abs(error));
     }
-    std::printf(
-        "  worst timed hand-over error: %.1f ms (goal <= 5 ms); worst key-to-screen: %.1f ms\n",
-        worst, worstKey);
+    std::printf("  worst key-to-screen: %.1f ms\n", worstKey);
 
     const auto& usage = app.usage();
     const double wall = static_cast<double>(ended - app.startedAt()) / 1e6;
     const double cpu = usage.cpuSeconds - busy;
+    const double key1 = static_cast<double>(lastMark("key1") - splash) / 1000;
+    const double key2 = static_cast<double>(lastMark("key2") - splash) / 1000;
+    const Floor floor = runFloor(timeline, key1, key2);
+    const long demand = bench::demandedWakeUps(key1, key2);
+    const auto verdict = [](double value, double goal) {
+        return value <= goal ? "held" : "MISSED";
+    };
+    std::printf("  goals, each beside its floor from this run:\n");
+    std::printf(
+        "  whole-run CPU without the busy count: %.3f s; floor, Qt with one label and the same "
+        "timer schedule: %.3f s; ratio %.2f (goal <= 1.1) %s\n",
+        cpu, floor.cpuSeconds, cpu / floor.cpuSeconds, verdict(cpu / floor.cpuSeconds, 1.1));
+    std::printf(
+        "  worst timed hand-over error: %.1f ms (goal <= 5 ms) %s; floor, the map of a window "
+        "made ahead: %.1f ms after it was asked for\n",
+        worst, verdict(worst, 5), floor.mapLatencyMs);
+    const double sleepRatio =
+        static_cast<double>(usage.mainThreadSleeps) / static_cast<double>(demand);
+    std::printf(
+        "  wake-ups (voluntary context switches of the main thread): %ld; the timers' demand: %ld; "
+        "ratio %.2f (goal <= 1.1) %s; floor program: %ld\n",
+        usage.mainThreadSleeps, demand, sleepRatio, verdict(sleepRatio, 1.1), floor.sleeps);
     std::printf(
         "  exit status %d; run %.2f s; CPU %.3f s, busy count %.3f s, without it %.3f s = %.3f %% "
         "of a core (goal <= 0.3 %%)\n",

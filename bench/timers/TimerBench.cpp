@@ -1,23 +1,32 @@
-#include <QApplication>
+#include <unistd.h>
 
-#include "platform/forms/StartUp.h"
+#include <QApplication>
+#include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "platform/forms/Forms.h"
+#include "platform/forms/StartUp.h"
 
-// The forms runtime's timers on the real clock, as the program uses them: a
-// 1-ms timer polling a hidden label's caption (what the scenario's receivers
-// do), and the 100-ms and 150-ms ticks of the typing and the blinking.
+// The forms runtime's timers on the real clock and the real X server, as the
+// program uses them: a 1-ms timer polling a hidden label's caption (what the
+// scenario's receivers do) against a bare Qt timer at the same 10 ms, taken in
+// turns in one process so that both see the same machine; then the 100-ms and
+// 150-ms ticks of the typing and the blinking.
 namespace {
 
 using namespace forms;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kRunMs = 10'000;
+constexpr int kRounds = 10;
+constexpr int kTurnMs = 1000;
+constexpr int kTickRunMs = 10'000;
 
 double cpuSeconds() {
     timespec now{};
@@ -25,21 +34,23 @@ double cpuSeconds() {
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
-// What a run leaves behind: the runtime destroys its forms when it ends.
-struct PollResult {
-    long polls{0};
-    double cpuAtLoad{0};
-    double cpuAtEnd{0};
-    Clock::time_point loadedAt;
-    Clock::time_point endedAt;
-};
+// The event loop's thread goes to sleep once per wake-up it waits for.
+long voluntarySwitches() {
+    std::ifstream status{"/proc/thread-self/status"};
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("voluntary_ctxt_switches:", 0) == 0) {
+            return std::stol(line.substr(line.find(':') + 1));
+        }
+    }
+    return -1;
+}
 
-struct TickResult {
-    Clock::time_point loadedAt;
-    std::vector<Clock::time_point> ticks100;
-    std::vector<Clock::time_point> ticks150;
-    double cpuAtLoad{0};
-    double cpuAtEnd{0};
+// What one kind of ticking cost over all of its turns.
+struct Turns {
+    long ticks{0};
+    double cpu{0};
+    long switches{0};
+    double perTickMicros() const { return ticks > 0 ? 1e6 * cpu / static_cast<double>(ticks) : 0; }
 };
 
 // Polls for a signal that never comes, as frmDel and frmBlack wait for theirs.
@@ -48,45 +59,108 @@ public:
     PollingForm() : Form({.Caption = "poll", .ClientWidth = 3000, .ClientHeight = 1000}) {}
 
     Label lblGo{*this, {.Caption = "go", .Width = 500, .Height = 255, .Visible = false}};
-    Timer Timer1{*this, {.Interval = 1}, [this] { Timer1_Timer(); }};
-    Timer TimerEnd{*this, {.Interval = kRunMs}, [this] { Unload(*this); }};
+    Timer Timer1{*this, {.Interval = 1, .Enabled = false}, [this] { Timer1_Timer(); }};
 
-    PollResult* out{nullptr};
+    long polls{0};
 
 private:
     void Timer1_Timer() {
-        ++out->polls;
+        ++polls;
         if (const QString signal = lblGo.Caption; signal.isEmpty()) {
             Unload(*this);
         }
     }
-    void Form_Load() override {
-        out->cpuAtLoad = cpuSeconds();
-        out->loadedAt = Clock::now();
-    }
-    void Form_Unload(int&) override {
-        out->cpuAtEnd = cpuSeconds();
-        out->endedAt = Clock::now();
-    }
 };
 
-// Records when each 100-ms and 150-ms tick comes.
+// When each 100-ms and 150-ms tick came; kept outside the form, which the
+// runtime destroys as its run ends.
+struct TickResult {
+    Clock::time_point loadedAt;  // shown, rather: when the count starts
+    std::vector<Clock::time_point> ticks100;
+    std::vector<Clock::time_point> ticks150;
+    double cpuAtLoad{0};
+    double cpuAtEnd{0};
+};
+
 class TickingForm final : public Form {
 public:
     TickingForm() : Form({.Caption = "ticks", .ClientWidth = 3000, .ClientHeight = 1000}) {}
 
     Timer Timer2{*this, {.Interval = 100}, [this] { out->ticks100.push_back(Clock::now()); }};
     Timer Timer3{*this, {.Interval = 150}, [this] { out->ticks150.push_back(Clock::now()); }};
-    Timer TimerEnd{*this, {.Interval = kRunMs + 50}, [this] { Unload(*this); }};
+    Timer TimerEnd{*this, {.Interval = kTickRunMs + 50}, [this] { Unload(*this); }};
 
     TickResult* out{nullptr};
 
 private:
-    void Form_Load() override {
-        out->cpuAtLoad = cpuSeconds();
-        out->loadedAt = Clock::now();
-    }
+    void Form_Load() override { out->cpuAtLoad = cpuSeconds(); }
     void Form_Unload(int&) override { out->cpuAtEnd = cpuSeconds(); }
+};
+
+// Turn by turn: the bare timer, then the form's poll, each for a second, with
+// nothing else running; a single-shot timer ends each turn.
+class PollAgainstBare {
+public:
+    explicit PollAgainstBare(PollingForm& form) : m_form(form) {
+        m_bare.setTimerType(Qt::PreciseTimer);
+        m_bare.setInterval(clk::Clock::kResolutionMs);
+        QObject::connect(&m_bare, &QTimer::timeout, [this] { ++m_bareTicks; });
+        m_turn.setSingleShot(true);
+        m_turn.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_turn, &QTimer::timeout, [this] { nextTurn(); });
+    }
+
+    void start() { beginTurn(); }
+    const Turns& bare() const { return m_bareTurns; }
+    const Turns& poll() const { return m_pollTurns; }
+
+private:
+    bool bareTurn() const { return m_turnIndex % 2 == 0; }
+
+    void beginTurn() {
+        m_cpuAt = cpuSeconds();
+        m_switchesAt = voluntarySwitches();
+        m_bareTicks = 0;
+        m_pollsAt = m_form.polls;
+        if (bareTurn()) {
+            m_bare.start();
+        } else {
+            m_form.Timer1.Enabled = true;
+        }
+        m_turn.start(kTurnMs);
+    }
+
+    void nextTurn() {
+        const double cpu = cpuSeconds() - m_cpuAt;
+        const long switches = voluntarySwitches() - m_switchesAt;
+        Turns& turns = bareTurn() ? m_bareTurns : m_pollTurns;
+        if (bareTurn()) {
+            m_bare.stop();
+            turns.ticks += m_bareTicks;
+        } else {
+            m_form.Timer1.Enabled = false;
+            turns.ticks += m_form.polls - m_pollsAt;
+        }
+        turns.cpu += cpu;
+        turns.switches += switches;
+        if (++m_turnIndex < 2 * kRounds) {
+            beginTurn();
+        } else {
+            // As form code: the runtime ends the run when its last form goes.
+            Runtime::instance().dispatch([this] { Unload(m_form); });
+        }
+    }
+
+    PollingForm& m_form;
+    QTimer m_bare;
+    QTimer m_turn;
+    int m_turnIndex{0};
+    long m_bareTicks{0};
+    long m_pollsAt{0};
+    double m_cpuAt{0};
+    long m_switchesAt{0};
+    Turns m_bareTurns;
+    Turns m_pollTurns;
 };
 
 void reportLateness(const char* name, int periodMs, Clock::time_point start,
@@ -114,30 +188,43 @@ void reportLateness(const char* name, int periodMs, Clock::time_point start,
         name, late.size(), mean, sorted[p99], sorted.back(), late.back() - late.front());
 }
 
-}  // namespace
+double loadAverage() {
+    std::ifstream file{"/proc/loadavg"};
+    double one = 0;
+    file >> one;
+    return one;
+}
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
+int runBench(int argc, char** argv) {
     // The program's own start-up settings, its event loop among them.
-    forms::prepareStartUp();
+    if (const QString failure = forms::prepareStartUp(); !failure.isEmpty()) {
+        std::fprintf(stderr, "timer_bench: %s\n", qPrintable(failure));
+        return 1;
+    }
     QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
-    std::printf("timer_bench (forms runtime, real clock, %s platform, resolution %d ms)\n",
-                qgetenv("QT_QPA_PLATFORM").constData(), clk::Clock::kResolutionMs);
-
-    PollResult poll;
-    FormRef<PollingForm> polling;
-    Runtime::instance().run([&] {
-        polling->out = &poll;
-        polling->Show();
-    });
-    const double seconds = std::chrono::duration<double>(poll.endedAt - poll.loadedAt).count();
-    const double cpu = poll.cpuAtEnd - poll.cpuAtLoad;
     std::printf(
-        "  1-ms poll for %.2f s: %ld polls, CPU %.3f s = %.3f %% of a core (goal < 0.3 %%)\n",
-        seconds, poll.polls, cpu, 100 * cpu / seconds);
+        "timer_bench (forms runtime, real clock, %s, resolution %d ms; load average %.2f)\n",
+        qPrintable(QGuiApplication::platformName()), clk::Clock::kResolutionMs, loadAverage());
+
+    FormRef<PollingForm> polling;
+    PollAgainstBare turns{polling.get()};
+    Runtime::instance().run([&] {
+        polling->Show();
+        turns.start();
+    });
+    const Turns& bare = turns.bare();
+    const Turns& poll = turns.poll();
+    const double ratio = poll.perTickMicros() / bare.perTickMicros();
+    std::printf(
+        "  CPU per tick of a 1-ms poll: %.1f us over %ld ticks; floor, a bare QTimer (precise, %d "
+        "ms) in the same process, in turns of %d ms: %.1f us over %ld ticks; ratio %.2f (goal <= "
+        "1.1) %s\n",
+        poll.perTickMicros(), poll.ticks, clk::Clock::kResolutionMs, kTurnMs, bare.perTickMicros(),
+        bare.ticks, ratio, ratio <= 1.1 ? "held" : "MISSED");
+    std::printf("  sleeps per tick (voluntary context switches): poll %.2f, bare QTimer %.2f\n",
+                static_cast<double>(poll.switches) / static_cast<double>(poll.ticks),
+                static_cast<double>(bare.switches) / static_cast<double>(bare.ticks));
     Runtime::instance().reset();
 
     TickResult tick;
@@ -145,9 +232,26 @@ int main(int argc, char** argv) {
     Runtime::instance().run([&] {
         ticking->out = &tick;
         ticking->Show();
+        // The count starts once the handler that showed the form is done.
+        tick.loadedAt = Clock::now();
     });
     reportLateness("100-ms ticks", 100, tick.loadedAt, tick.ticks100);
     reportLateness("150-ms ticks", 150, tick.loadedAt, tick.ticks150);
     std::printf("  CPU of the 100/150-ms form over 10 s: %.3f s\n", tick.cpuAtEnd - tick.cpuAtLoad);
+    Runtime::instance().reset();
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // On the program's own platform, in a private session like the program's.
+    if (std::getenv("X_SESSION_WM") == nullptr) {
+        const char* session[] = {X_SESSION, "--wm", "openbox", "--compositor",
+                                 "picom",   "--",   argv[0],   nullptr};
+        execv(X_SESSION, const_cast<char* const*>(session));
+        std::perror("timer_bench: tools/x-session");
+        return 1;
+    }
+    return runBench(argc, argv);
 }
