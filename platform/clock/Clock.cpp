@@ -106,7 +106,9 @@ void Clock::firePass() {
 
 // A timer of 1 or 2 ms polls for what other handlers signal; it would have
 // seen their signal within a millisecond, so after they ran it looks at once
-// instead of a whole resolution period later. Its own phase stays.
+// instead of a whole resolution period later. Its count then starts again
+// from this wake-up, which it shares, rather than waking the loop again a
+// few milliseconds on.
 void Clock::firePolls() {
     if (!m_otherFired) {
         return;
@@ -118,7 +120,8 @@ void Clock::firePolls() {
         }
     }
     for (TimerId id : polls) {
-        if (m_timers.contains(id)) {
+        if (auto it = m_timers.find(id); it != m_timers.end()) {
+            it->second.due = now() + it->second.period;
             fire(id, now());
         }
     }

@@ -80,17 +80,23 @@ TEST_F(Round, ATimerStartedInARoundWaitsForItsOwnPeriod) {
 }
 
 // A 1-ms poll ticks at the resolution, but what another handler signals it
-// sees in the same round; its own ticks keep their phase.
-TEST_F(Round, APollLooksRightAfterAnotherTimersHandler) {
+// sees in the same round, and from that shared wake-up it counts afresh.
+TEST_F(Round, APollLooksRightAfterAnotherTimersHandlerAndSharesItsWakeUp) {
     clock.start(1, [&] { note("poll"); });  // due at 10, 20, 30, ...
     clock.setMs(5);
-    clock.start(20, [&] { note("signal"); });  // due at 25
-    for (double ms : {10, 20, 25, 30}) {
+    clock.start(20, [&] { note("signal"); });  // due at 25, 45, ...
+    for (double ms : {10, 20, 25}) {
         clock.setMs(ms);
         clock.fire();
     }
-    EXPECT_EQ(log,
-              (std::vector<std::string>{"poll@10", "poll@20", "signal@25", "poll@25", "poll@30"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"poll@10", "poll@20", "signal@25", "poll@25"}));
+    EXPECT_EQ(clock.wokenFor(), 35'000) << "no wake-up at 30 for the poll alone";
+    for (double ms : {35, 45}) {
+        clock.setMs(ms);
+        clock.fire();
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"poll@10", "poll@20", "signal@25", "poll@25",
+                                             "poll@35", "poll@45", "signal@45", "poll@45"}));
 }
 
 TEST_F(Round, PollsAloneDoNotLookTwice) {
