@@ -270,11 +270,16 @@ missed=${late_focus:-0}
 
 t0=$(stamp map "$splash")
 rel() { awk -v a="$1" -v z="$t0" 'BEGIN { printf "%.1f", (a - z) / 1000 }'; }
-# check WHAT STAMP NOMINAL_MS
+# The largest error of a hand-over on its own timer, against the goal the
+# benchmark holds the program to; the tolerance above is what fails the run.
+worst_ms=0
+# check WHAT STAMP NOMINAL_MS [timed]
 check() {
     local at
     [[ -n $2 ]] || { soft_fail "$1 never happened"; return; }
     at=$(rel "$2")
+    [[ ${4:-} != timed ]] ||
+        worst_ms=$(awk -v a="$at" -v n="$3" -v w="$worst_ms" 'BEGIN { d = a - n; if (d < 0) d = -d; print (d > w ? d : w) }')
     if awk -v a="$at" -v n="$3" -v t="$tolerance_ms" 'BEGIN { d = a - n; exit !(d <= t && d >= -t) }'; then
         note "$(printf '%-28s %9.1f ms (nominal %6.0f, %+6.1f)' "$1" "$at" "$3" "$(awk -v a="$at" -v n="$3" 'BEGIN{print a - n}')")"
     else
@@ -285,11 +290,13 @@ check() {
 early=$(rel "$(mark_stamp early-key)")
 # The hand-overs and their nominal times, from the table the benchmark reads too.
 while IFS=$'\t' read -r what event title nth due; do
-    [[ $due =~ ^[0-9]+$ ]] || due=$(rel "$(mark_stamp "$due")")
+    timed=timed
+    [[ $due =~ ^[0-9]+$ ]] || { due=$(rel "$(mark_stamp "$due")"); timed=after-key; }
     id=$(seen map "$title" "$nth") || { soft_fail "no window \"$title\" #$nth"; continue; }
-    check "$what" "$(stamp "$event" "$id")" "$due"
+    check "$what" "$(stamp "$event" "$id")" "$due" "$timed"
 done < <(awk -F' *[|] *' '!/^#/ && NF == 5 { print $1 "\t" $2 "\t" $3 "\t" $4 "\t" $5 }' \
     "$(dirname "$0")/timeline.txt")
+note "worst timed hand-over error: $worst_ms ms (goal <= 5 ms)"
 # The close requests must have reached each guarded screen while it was up.
 for pair in "splash $splash" "deleting $deleting" "view $view" "shutdown $shutdown"; do
     read -r what id <<<"$pair"
