@@ -40,6 +40,7 @@ int main(int argc, char** argv) {
     label.show();
     QLabel ahead{"Confirm"};
     ahead.setWindowTitle("Floor window");
+    ahead.setWindowFlag(Qt::FramelessWindowHint);
     ahead.winId();
 
     std::vector<std::unique_ptr<QTimer>> timers;
