@@ -86,8 +86,8 @@ void ScreenCovers::showCovers() {
             continue;
         }
         auto cover = std::make_unique<CoverWindow>(screen, m_colour);
-        // Kept above without being raised or activated: the window itself
-        // holds the focus.
+        // Above with the form when it is; a cover takes no focus (it is made
+        // not to accept any), so the form's own window keeps it.
         WindowState::of(cover.get()).setKeptAbove(WindowState::isKeptAbove(m_window));
         Translucency::of(cover.get()).setAlpha(Translucency::alphaOf(m_window));
         cover->show();
