@@ -239,9 +239,7 @@ void Form::destroyWindow() {
     }
     if (m_window) {
         m_window->detach();
-        // Gone from the screen now, not when the handler that unloads it and
-        // shows the next screen is done.
-        x11::hideAtOnce(m_window);
+        m_window->hide();
         // A handler may still be running inside this window's event: the
         // window goes when control is back in the event loop.
         m_window->deleteLater();
