@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -57,10 +56,10 @@ std::string answerTo(const char* option) {
     return app::commandLineReply(2, argv).value_or("");
 }
 
-TEST(CommandLineAnswers, VersionNamesTheProgramAndANumberedVersionOnItsFirstLine) {
+// The project's version, the one place it is kept, and nothing else on the line.
+TEST(CommandLineAnswers, VersionNamesTheProgramAndTheProjectsVersionOnItsFirstLine) {
     const std::string answer = answerTo("--version");
-    EXPECT_TRUE(std::regex_search(answer, std::regex(R"(^onlyagame [0-9]+(\.[0-9]+)+\n)")))
-        << answer;
+    EXPECT_EQ(answer.substr(0, answer.find('\n') + 1), "onlyagame " PROJECT_VERSION "\n") << answer;
 }
 
 // A person who asks before running it learns that it is harmless, how long it
