@@ -59,17 +59,18 @@ int Runtime::run(const std::function<void()>& startUp) {
 }
 
 void Runtime::prepareFormsAhead() {
-    // One form per turn: the event loop paints and ticks in between.
-    auto prepareFrom = [this](auto& self, std::size_t next) -> void {
-        if (m_ended || next >= m_slots.size()) {
-            return;
-        }
-        m_slots[next]->made().prepareWindow();
-        QMetaObject::invokeMethod(
-            qApp, [self, next] { self(self, next + 1); }, Qt::QueuedConnection);
-    };
     QMetaObject::invokeMethod(
-        qApp, [prepareFrom] { prepareFrom(prepareFrom, 0); }, Qt::QueuedConnection);
+        qApp, [this] { prepareFormFrom(0); }, Qt::QueuedConnection);
+}
+
+// One form per turn: the event loop paints and ticks in between.
+void Runtime::prepareFormFrom(std::size_t next) {
+    if (m_ended || next >= m_slots.size()) {
+        return;
+    }
+    m_slots[next]->made().prepareWindow();
+    QMetaObject::invokeMethod(
+        qApp, [this, next] { prepareFormFrom(next + 1); }, Qt::QueuedConnection);
 }
 
 int Runtime::messageBox(const QString& prompt, int style, const QString& title) {

@@ -71,6 +71,7 @@ public:
 
 private:
     Runtime();
+    void prepareFormFrom(std::size_t next);
     void fail(std::exception_ptr failure);
     void end(int exitCode);
     void destroyAllForms();
