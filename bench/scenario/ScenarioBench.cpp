@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -67,6 +69,7 @@ Minimal runMinimal(WindowTimeline& timeline) {
 
 // The floor program of a whole run, with the keys where the program had them.
 struct Floor {
+    long pid{0};
     double cpuSeconds{0};
     long sleeps{0};
     double mapLatencyMs{0};
@@ -74,23 +77,40 @@ struct Floor {
 
 Floor runFloor(WindowTimeline& timeline, double key1Ms, double key2Ms) {
     bench::Process floor{
-        {SCENARIO_FLOOR, std::to_string(key1Ms), std::to_string(key2Ms)}, false, true};
+        {SCENARIO_FLOOR, TIMELINE, std::to_string(key1Ms), std::to_string(key2Ms)}, false, true};
     const long pid = floor.pid();
-    const auto mapped = [&] { return timeline.find("map", "Floor window", pid).has_value(); };
-    if (!timeline.waitFor(mapped, static_cast<int>(key2Ms) + 10'000)) {
-        throw std::runtime_error("the floor program's second window never showed");
-    }
     std::string asked;
     char c = 0;
     while (read(floor.output(), &c, 1) == 1 && c != '\n') {
         asked += c;
     }
-    const Micros map = timeline.find("map", "Floor window", pid)->at;
+    if (asked.empty()) {
+        throw std::runtime_error("the floor program never asked for its second screen");
+    }
+    const auto mapped = [&] {
+        return timeline.find("map", "Confirm Folder Delete", pid).has_value();
+    };
+    if (!timeline.waitFor(mapped, 10'000)) {
+        throw std::runtime_error("the floor program's second screen never showed");
+    }
+    const Micros map = timeline.find("map", "Confirm Folder Delete", pid)->at;
     if (!floor.finish(static_cast<int>(key2Ms) + 10'000)) {
         throw std::runtime_error("the floor program did not end");
     }
-    return {floor.usage().cpuSeconds, floor.usage().mainThreadSleeps,
+    timeline.waitFor([] { return false; }, 200);
+    return {pid, floor.usage().cpuSeconds, floor.usage().mainThreadSleeps,
             static_cast<double>(map - std::stoll(asked)) / 1000};
+}
+
+// A timed hand-over's error in ms against the splash's map of the same
+// program, if the watcher saw both.
+std::optional<double> timedError(const WindowTimeline& timeline, const HandOver& h, long pid) {
+    const auto splash = timeline.find("map", "Please Wait..", pid);
+    const auto event = timeline.find(h.kind, h.title, pid, h.nth);
+    if (!splash || !event || !h.nominalMs) {
+        return std::nullopt;
+    }
+    return static_cast<double>(event->at - splash->at) / 1000 - *h.nominalMs;
 }
 
 // Marked once xdotool has returned: the server has the key by then.
@@ -151,28 +171,6 @@ int runBench() {
         }
         return at;
     };
-    std::printf("scenario_bench (openbox + picom on Xvfb; load average %s before, %s after)\n",
-                loadBefore.c_str(), loadAverage().c_str());
-    std::printf("  hand-over                    measured ms   nominal ms   error ms\n");
-    double worst = 0;
-    double worstKey = 0;
-    for (const HandOver& h : handOvers) {
-        const auto event = timeline.find(h.kind, h.title, pid, h.nth);
-        const bool afterKey = !h.nominalMs.has_value();
-        const double nominal =
-            afterKey ? static_cast<double>(lastMark(h.key.c_str()) - splash) / 1000 : *h.nominalMs;
-        if (!event) {
-            std::printf("  %-26s      missing\n", h.what.c_str());
-            continue;
-        }
-        const double at = static_cast<double>(event->at - splash) / 1000;
-        const double error = at - nominal;
-        std::printf("  %-26s %12.1f %12.1f %+10.1f%s\n", h.what.c_str(), at, nominal, error,
-                    afterKey ? "  (after the key)" : "");
-        (afterKey ? worstKey : worst) = std::max(afterKey ? worstKey : worst, std::abs(error));
-    }
-    std::printf("  worst key-to-screen: %.1f ms\n", worstKey);
-
     const auto& usage = app.usage();
     const double wall = static_cast<double>(ended - app.startedAt()) / 1e6;
     const double cpu = usage.cpuSeconds - busy;
@@ -180,18 +178,53 @@ int runBench() {
     const double key2 = static_cast<double>(lastMark("key2") - splash) / 1000;
     const Floor floor = runFloor(timeline, key1, key2);
     const long demand = bench::demandedWakeUps(key1, key2);
+
+    std::printf("scenario_bench (openbox + picom on Xvfb; load average %s before, %s after)\n",
+                loadBefore.c_str(), loadAverage().c_str());
+    std::printf(
+        "  hand-over                    measured ms   nominal ms   error ms   floor's error ms\n");
+    double worst = 0;
+    double worstKey = 0;
+    double worstFloor = 0;
+    for (const HandOver& h : handOvers) {
+        const auto event = timeline.find(h.kind, h.title, pid, h.nth);
+        if (!event) {
+            std::printf("  %-26s      missing\n", h.what.c_str());
+            continue;
+        }
+        const double at = static_cast<double>(event->at - splash) / 1000;
+        if (!h.nominalMs) {
+            const double nominal = static_cast<double>(lastMark(h.key.c_str()) - splash) / 1000;
+            std::printf("  %-26s %12.1f %12.1f %+10.1f  (after the key)\n", h.what.c_str(), at,
+                        nominal, at - nominal);
+            worstKey = std::max(worstKey, std::abs(at - nominal));
+            continue;
+        }
+        const double error = at - *h.nominalMs;
+        worst = std::max(worst, std::abs(error));
+        if (const auto floorError = timedError(timeline, h, floor.pid)) {
+            worstFloor = std::max(worstFloor, std::abs(*floorError));
+            std::printf("  %-26s %12.1f %12.1f %+10.1f %+18.1f\n", h.what.c_str(), at, *h.nominalMs,
+                        error, *floorError);
+        } else {
+            std::printf("  %-26s %12.1f %12.1f %+10.1f            missing\n", h.what.c_str(), at,
+                        *h.nominalMs, error);
+        }
+    }
+    std::printf("  worst key-to-screen: %.1f ms\n", worstKey);
     const auto verdict = [](double value, double goal) {
         return value <= goal ? "held" : "MISSED";
     };
     std::printf("  goals, each beside its floor from this run:\n");
     std::printf(
-        "  whole-run CPU without the busy count: %.3f s; floor, Qt with one label and the same "
-        "timer schedule: %.3f s; ratio %.2f (goal <= 1.1) %s\n",
+        "  whole-run CPU without the busy count: %.3f s; floor, Qt with the same timer schedule "
+        "and screens: %.3f s; ratio %.2f (goal <= 1.1) %s\n",
         cpu, floor.cpuSeconds, cpu / floor.cpuSeconds, verdict(cpu / floor.cpuSeconds, 1.1));
     std::printf(
-        "  worst timed hand-over error: %.1f ms (goal <= 5 ms) %s; floor, the map of a window "
-        "made ahead: %.1f ms after it was asked for\n",
-        worst, verdict(worst, 5), floor.mapLatencyMs);
+        "  worst timed hand-over error: %.1f ms (goal <= 5 ms) %s; floor, the same screens made "
+        "ahead and handed over by bare timers: %.1f ms %s; its first screen after the splash "
+        "mapped %.1f ms after it was asked for\n",
+        worst, verdict(worst, 5), worstFloor, verdict(worstFloor, 5), floor.mapLatencyMs);
     const double sleepRatio =
         static_cast<double>(usage.mainThreadSleeps) / static_cast<double>(demand);
     std::printf(
