@@ -29,7 +29,7 @@ void Control::build() {
     }
     applyGeometry();
     created->setEnabled(m_now.Enabled);
-    created->setVisible(m_now.Visible);
+    showWidget(m_now.Visible);
 }
 
 void Control::release() {
@@ -53,8 +53,12 @@ void Control::setVisible(const bool& v) {
     touch();
     m_now.Visible = v;
     if (m_widget) {
-        m_widget->setVisible(v);
+        showWidget(v);
     }
+}
+
+void Control::showWidget(bool visible) {
+    m_widget->setVisible(visible);
 }
 
 bool Control::enabled() const {

@@ -87,6 +87,8 @@ protected:
     // The widget is going: cut every path from it back to form code.
     virtual void unhook() {}
     virtual void enabledChanged() {}
+    // Puts the control's visibility on its widget.
+    virtual void showWidget(bool visible);
     // Loads the form first if it is not loaded: every property access does.
     void touch() const;
     void applyGeometry() override;

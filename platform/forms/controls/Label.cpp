@@ -12,7 +12,34 @@ public:
     using QLabel::QLabel;
     std::function<void()> onClick;
 
+    // A label has no window of its own: hidden, it only stops painting and
+    // lets the pointer through to what lies under it. Hiding or showing a Qt
+    // widget under the pointer asks the X server where the pointer is, a
+    // round trip for every letter the black screen types and for every blink
+    // of its prompt.
+    void setShown(bool shown) {
+        if (shown == m_shown) {
+            return;
+        }
+        m_shown = shown;
+        setAttribute(Qt::WA_TransparentForMouseEvents, !shown);
+        applyBackground();
+        update();
+    }
+    bool shown() const { return m_shown; }
+
+    void setOpaque(bool opaque) {
+        m_opaque = opaque;
+        applyBackground();
+    }
+
 protected:
+    void paintEvent(QPaintEvent* event) override {
+        if (m_shown) {
+            QLabel::paintEvent(event);
+        }
+    }
+
     void mouseReleaseEvent(QMouseEvent* event) override {
         if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) &&
             onClick) {
@@ -20,6 +47,12 @@ protected:
             Runtime::instance().dispatch(click);
         }
     }
+
+private:
+    void applyBackground() { setAutoFillBackground(m_shown && m_opaque); }
+
+    bool m_shown{true};
+    bool m_opaque{false};
 };
 
 Label::Label(Container& container, LabelDesign design, LabelEvents events)
@@ -46,9 +79,7 @@ QWidget* Label::create(QWidget* parent) {
                                                                : Qt::AlignLeft;
     m_label->setAlignment(horizontal | Qt::AlignTop);
     m_label->setFont(m_design.Font.toQFont());
-    if (m_design.BackStyle == 1) {
-        m_label->setAutoFillBackground(true);
-    }
+    m_label->setOpaque(m_design.BackStyle == 1);
     m_label->onClick = m_events.Click;
     applyLook();
     return m_label;
@@ -59,6 +90,13 @@ void Label::unhook() {
         m_label->onClick = nullptr;
     }
     m_label = nullptr;
+}
+
+void Label::showWidget(bool visible) {
+    if (m_label->isHidden()) {
+        m_label->setVisible(true);
+    }
+    m_label->setShown(visible);
 }
 
 void Label::applyLook() {

@@ -50,6 +50,7 @@ protected:
     QWidget* create(QWidget* parent) override;
     void restoreDesign() override;
     void unhook() override;
+    void showWidget(bool visible) override;
 
 private:
     void applyLook();
