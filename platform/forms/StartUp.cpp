@@ -25,6 +25,11 @@ QString prepareStartUp() {
     if (!qEnvironmentVariableIsSet("QT_NO_GLIB")) {
         qputenv("QT_NO_GLIB", "1");
     }
+    // Qt's shared-memory images make every repaint of an area it has just
+    // sent wait for the X server first, a round trip: 25 a second while the
+    // clip and the bars play, ten while the prompt blinks. The screens repaint
+    // small areas, which cost less sent over the connection itself.
+    qputenv("QT_XCB_NO_MITSHM", "1");
     x11::preferX11Platform();
 
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
