@@ -12,6 +12,7 @@
 #include "platform/forms/QuietEnvironment.h"
 #include "platform/forms/Runtime.h"
 #include "platform/x11/Compositor.h"
+#include "platform/x11/Connection.h"
 #include "platform/x11/ConnectionLoss.h"
 #include "platform/x11/DesktopSnapshot.h"
 #include "platform/x11/PlatformChoice.h"
@@ -62,6 +63,7 @@ int runProgram(int argc, char** argv, const std::function<void()>& startUp) {
     QApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
     QApplication application(argc, argv);
     x11::endCleanlyWhenTheServerGoes();
+    x11::widenSendBuffer();
     QApplication::setApplicationName("onlyagame");
     // Forms end the program, not the last window closing.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -1,5 +1,6 @@
 #include "platform/x11/Connection.h"
 
+#include <sys/socket.h>
 #include <xcb/xcb.h>
 
 #include <QtGui/qguiapplication_platform.h>
@@ -35,6 +36,20 @@ xcb_connection_t* connection() {
 
 bool available() {
     return connection() != nullptr;
+}
+
+void widenSendBuffer() {
+    xcb_connection_t* c = connection();
+    if (c == nullptr) {
+        return;
+    }
+    // A Unix socket takes more from its writer only while less than a quarter
+    // of its send buffer waits for the reader: 53 KB by default, less than
+    // one of the clip's frames. Each frame then put the program to sleep
+    // until the server had read the last. The kernel caps the size asked for
+    // at the system's limit, which is enough; failing leaves the default.
+    const int bytes = 1 << 20;
+    setsockopt(xcb_get_file_descriptor(c), SOL_SOCKET, SO_SNDBUF, &bytes, sizeof bytes);
 }
 
 WindowId rootWindow() {

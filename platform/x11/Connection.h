@@ -23,6 +23,10 @@ Atom atom(const char* name);
 // in its buffer until another event wakes its loop.
 void flush();
 
+// Lets a repaint of a few hundred thousand pixels go out without waiting for
+// the server to read the one before.
+void widenSendBuffer();
+
 // Owner of a selection, or 0.
 WindowId selectionOwner(const char* selection);
 // A window property as raw bytes of its 32-bit values, when it exists with that type.
