@@ -23,8 +23,8 @@ Atom atom(const char* name);
 // in its buffer until another event wakes its loop.
 void flush();
 
-// Lets a repaint of a few hundred thousand pixels go out without waiting for
-// the server to read the one before.
+// Lets a repaint as large as a clip frame go out without waiting for the
+// server to read the one before.
 void widenSendBuffer();
 
 // Owner of a selection, or 0.

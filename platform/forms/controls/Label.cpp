@@ -26,8 +26,6 @@ public:
         applyBackground();
         update();
     }
-    bool shown() const { return m_shown; }
-
     void setOpaque(bool opaque) {
         m_opaque = opaque;
         applyBackground();
