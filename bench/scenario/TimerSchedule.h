@@ -52,8 +52,6 @@ inline double scheduledAt(double ms, double key1Ms, double key2Ms) {
 // How many times the scheduled timers demand that the program wake: while a
 // poll runs, its 100 a second, which every other timer's tick can share;
 // otherwise the sum of the running timers' ticks.
-inline constexpr double kPollMs = 10;
-
 inline long demandedWakeUps(double key1Ms, double key2Ms) {
     std::vector<double> bounds;
     for (const ScheduledTimer& t : scenarioTimers()) {
@@ -65,16 +63,17 @@ inline long demandedWakeUps(double key1Ms, double key2Ms) {
     for (std::size_t i = 0; i + 1 < bounds.size(); ++i) {
         const double from = bounds[i];
         const double to = bounds[i + 1];
-        bool polled = false;
-        double others = 0;
+        double polled = 0;
+        double all = 0;
         for (const ScheduledTimer& t : scenarioTimers()) {
             if (scheduledAt(t.fromMs, key1Ms, key2Ms) <= from &&
                 to <= scheduledAt(t.toMs, key1Ms, key2Ms)) {
-                polled = polled || t.poll;
-                others += (to - from) / t.intervalMs;
+                const double own = (to - from) / t.intervalMs;
+                polled = t.poll ? std::max(polled, own) : polled;
+                all += own;
             }
         }
-        ticks += polled ? (to - from) / kPollMs : others;
+        ticks += polled > 0 ? polled : all;
     }
     return std::lround(ticks);
 }
