@@ -5,12 +5,14 @@
 #include <algorithm>
 
 #include "platform/forms/FormWindow.h"
+#include "platform/forms/HeldWindows.h"
 #include "platform/forms/IconLoader.h"
 #include "platform/forms/Runtime.h"
 #include "platform/forms/RuntimeError.h"
 #include "platform/forms/TopmostOverFullScreen.h"
 #include "platform/forms/Twips.h"
 #include "platform/win32/WindowTable.h"
+#include "platform/x11/FirstFrames.h"
 #include "platform/x11/ScreenCovers.h"
 #include "platform/x11/WindowState.h"
 
@@ -187,6 +189,7 @@ void Form::Show() {
     }
     const clk::Clock::RuntimeWork showing(Runtime::instance().clock());
     placeAtFirstShow();
+    x11::expectFirstFrame(m_window);
     m_window->show();
     m_window->bringToFront();
     if (m_window->focusWidget() == nullptr) {
@@ -239,10 +242,7 @@ void Form::destroyWindow() {
     }
     if (m_window) {
         m_window->detach();
-        m_window->hide();
-        // A handler may still be running inside this window's event: the
-        // window goes when control is back in the event loop.
-        m_window->deleteLater();
+        letWindowGo(m_window);
         m_window = nullptr;
     }
 }

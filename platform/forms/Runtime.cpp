@@ -6,6 +6,7 @@
 
 #include "platform/clock/TimerClock.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/HeldWindows.h"
 #include "platform/forms/RuntimeError.h"
 
 namespace forms {
@@ -146,6 +147,7 @@ void Runtime::destroyAllForms() {
         slot->destroy();
     }
     m_loaded.clear();
+    dropHeldWindows();
 }
 
 void Runtime::reset() {

@@ -1,5 +1,7 @@
 #include "platform/x11/Translucency.h"
 
+#include <xcb/xcb.h>
+
 #include <QApplication>
 #include <QChildEvent>
 #include <QEvent>
@@ -7,6 +9,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
+#include <QWindow>
 
 #include "platform/x11/Compositor.h"
 #include "platform/x11/Connection.h"
@@ -40,6 +43,9 @@ void Translucency::apply(bool showing) {
         // A compositor blends the window by its opacity property; elsewhere Qt
         // only stores the value.
         m_window->setWindowOpacity(level);
+        if (m_concealed) {
+            writeOpacity(0);
+        }
         // Qt leaves the property change in its buffer until its next event.
         flush();
         dropOverlay();
@@ -61,6 +67,41 @@ void Translucency::apply(bool showing) {
         m_overlay = new BackdropOverlay(m_window);
     }
     m_overlay->setBackdrop([this] { return backdrop(); }, m_backdropOrigin, 1.0 - level);
+}
+
+void Translucency::conceal() {
+    if (!compositorRunning() || opacityNeedsAlphaChannel()) {
+        return;
+    }
+    m_concealed = true;
+    writeOpacity(0);
+}
+
+void Translucency::reveal() {
+    if (m_concealed) {
+        m_concealed = false;
+        writeOpacity(m_alpha / 255.0);
+    }
+}
+
+// Written past Qt, which would not write again a level it thinks is there.
+void Translucency::writeOpacity(qreal level) {
+    xcb_connection_t* c = connection();
+    const QWindow* handle = m_window->windowHandle();
+    if (c == nullptr || handle == nullptr) {
+        return;
+    }
+    const auto window = static_cast<WindowId>(handle->winId());
+    const Atom opacity = atom("_NET_WM_WINDOW_OPACITY");
+    if (level >= 1.0) {
+        xcb_delete_property(c, window, opacity);
+    } else {
+        const auto value =
+            static_cast<std::uint32_t>(qRound64(qBound(0.0, level, 1.0) * 0xffffffff));
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, opacity, XCB_ATOM_CARDINAL, 32, 1,
+                            &value);
+    }
+    flush();
 }
 
 void Translucency::applyToPixels(qreal level) {

@@ -29,6 +29,11 @@ public:
 
     void setAlpha(int alpha);
     int alpha() const { return m_alpha; }
+    // Kept off the screen by the compositor, whatever the alpha, until
+    // revealed; without one, or on XWayland, nothing changes. A window shown
+    // together with others is revealed with them, so they appear in one frame.
+    void conceal();
+    void reveal();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -38,6 +43,7 @@ private:
     explicit Translucency(QWidget* topLevel);
 
     void apply(bool showing);
+    void writeOpacity(qreal level);
     void applyToPixels(qreal level);
     void requestBackdrop();
     QPixmap backdrop();
@@ -45,6 +51,7 @@ private:
     void dropOverlay();
 
     int m_alpha{255};
+    bool m_concealed{false};
     // What lay under the window when it appeared: asked of the server then,
     // made into the backdrop when first painted.
     std::optional<ScreenPicture> m_pendingBackdrop;

@@ -1,12 +1,14 @@
 #include "platform/x11/WindowState.h"
 
 #include <xcb/xcb.h>
+#include <xcb/xfixes.h>
 
 #include <QEvent>
 #include <QTimer>
 #include <QWindow>
 
 #include "platform/x11/Connection.h"
+#include "platform/x11/FirstFrames.h"
 #include "platform/x11/ScreenCovers.h"
 #include "platform/x11/WmState.h"
 
@@ -94,6 +96,7 @@ void WindowState::bringToFront(bool activate) {
     if (activate) {
         // Some managers (icewm) raise only the active window.
         m_window->activateWindow();
+        activationAsked(m_window);
     }
     m_window->raise();
     flush();
@@ -152,6 +155,20 @@ bool WindowState::eventFilter(QObject* watched, QEvent* event) {
 
 void hideAtOnce(QWidget* topLevel) {
     topLevel->hide();
+    flush();
+}
+
+void passInputThrough(QWidget* topLevel) {
+    xcb_connection_t* c = connection();
+    const WindowId window = nativeWindow(topLevel);
+    if (c == nullptr || window == 0) {
+        return;
+    }
+    // An empty input shape: the window takes no press or move of the pointer.
+    const auto empty = static_cast<xcb_xfixes_region_t>(xcb_generate_id(c));
+    xcb_xfixes_create_region(c, empty, 0, nullptr);
+    xcb_xfixes_set_window_shape_region(c, window, XCB_SHAPE_SK_INPUT, 0, 0, empty);
+    xcb_xfixes_destroy_region(c, empty);
     flush();
 }
 

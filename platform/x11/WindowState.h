@@ -56,5 +56,8 @@ private:
 // next waits, which after a hand-over is after the first paint of every
 // window just shown.
 void hideAtOnce(QWidget* topLevel);
+// Lets the pointer's presses and moves pass through the window to whatever
+// lies beneath it, as if it were not there; for a window on its way out.
+void passInputThrough(QWidget* topLevel);
 
 }  // namespace x11

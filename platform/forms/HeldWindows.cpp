@@ -1,0 +1,122 @@
+#include "platform/forms/HeldWindows.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <algorithm>
+#include <vector>
+
+#include "platform/x11/ApplicationChild.h"
+#include "platform/x11/FirstFrames.h"
+#include "platform/x11/WindowState.h"
+
+namespace forms {
+
+namespace {
+
+constexpr auto kObjectName = "formsHeldWindows";
+
+bool isInput(QEvent::Type type) {
+    switch (type) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TabletPress:
+        case QEvent::TabletRelease:
+        case QEvent::TabletMove:
+            return true;
+        default:
+            return false;
+    }
+}
+
+class HeldWindows : public QObject {
+public:
+    explicit HeldWindows(QCoreApplication* application) : QObject(application) {
+        setObjectName(QLatin1String(kObjectName));
+    }
+
+    void hold(QWidget* window) {
+        x11::passInputThrough(window);
+        if (m_held.empty()) {
+            // Keys may still reach it until the next screen has the focus.
+            QCoreApplication::instance()->installEventFilter(this);
+        }
+        m_held.emplace_back(window);
+        QTimer::singleShot(kMostHeldMs, this,
+                           [this, held = QPointer<QWidget>(window)] { release(held); });
+        x11::whenFirstFramesShown(this, [this] { releaseAll(); });
+    }
+
+    void releaseAll() {
+        while (!m_held.empty()) {
+            release(QPointer<QWidget>(m_held.front()));
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!isInput(event->type()) || !watched->isWidgetType()) {
+            return false;
+        }
+        const QWidget* window = static_cast<QWidget*>(watched)->window();
+        return std::find(m_held.begin(), m_held.end(), window) != m_held.end();
+    }
+
+private:
+    void release(QPointer<QWidget> window) {
+        const auto it = std::find(m_held.begin(), m_held.end(), window);
+        if (it == m_held.end()) {
+            return;
+        }
+        m_held.erase(it);
+        if (!window.isNull()) {
+            x11::hideAtOnce(window);
+            window->deleteLater();
+        }
+        if (m_held.empty()) {
+            QCoreApplication::instance()->removeEventFilter(this);
+        }
+    }
+
+    std::vector<QPointer<QWidget>> m_held;
+};
+
+}  // namespace
+
+void letWindowGo(QWidget* window) {
+    if (!x11::firstFramesPending()) {
+        // Nothing new is on its way to the screen (or there is no X): the
+        // window goes with the round's other requests.
+        window->hide();
+        // A handler may still be running inside this window's event: the
+        // window goes when control is back in the event loop.
+        window->deleteLater();
+        return;
+    }
+    auto* held = x11::applicationChild<HeldWindows>(kObjectName);
+    if (held == nullptr) {
+        held = new HeldWindows(QCoreApplication::instance());
+    }
+    held->hold(window);
+}
+
+void dropHeldWindows() {
+    if (auto* held = x11::applicationChild<HeldWindows>(kObjectName)) {
+        held->releaseAll();
+    }
+}
+
+}  // namespace forms
