@@ -330,3 +330,49 @@ close_page() {
     xdotool key space
     [[ -z ${WATCH_LOG:-} ]] || mark page-key
 }
+
+# --- what the screen showed at each hand-over, frame by frame ------------------
+
+# frames_start LOG: before the program starts, a recorder of every frame the
+# screen shows while the program maps or unmaps a window (X11_FRAME_CHECK, see
+# tests/e2e/frames); frames_follow PID names the program once it is known.
+# Each hand-over is judged: never the bare desktop where the old and the new
+# screen stand, never "Shut Down Windows" on an undimmed screen or inactive.
+# Sheets of bad hand-overs go to E2E_SHOTS_DIR, of every one to
+# E2E_FRAME_SHEETS when set. Only where the X root holds what the screen
+# shows: not in a Wayland session.
+frames_start() {
+    FRAMES_LOG=$1
+    [[ -n ${X11_FRAME_CHECK:-} ]] || return 0
+    case ${X_SESSION_WM:-} in mutter-wayland | weston) return 0 ;; esac
+    local args=(--background "${X_SESSION_BACKGROUND:-#C86432}" --prefix "${E2E_FRAME_NAME:-frames}")
+    # The dialog's caption is looked for at its 1x size; the dim beside it
+    # in the primary monitor's bottom left corner. Without a compositor the
+    # server shows each window as it is mapped and painted, and the dialog is
+    # mapped first, as the program asks: that the dim comes with it is the
+    # compositors' part.
+    if ((${X_SESSION_SCALE:-1} == 1)) && [[ ${X_SESSION_COMPOSITOR:-none} != none ]]; then
+        local h
+        read -r _ h _ _ < <(tr 'x+' '  ' <<<"${X_SESSION_PRIMARY:-${X_SESSION_SIZE:-1024x768}+0+0}")
+        args+=(--dimmed-dialog "Shut Down Windows" --corner "30,$((h - 30))")
+    fi
+    [[ -z ${E2E_SHOTS_DIR:-} ]] || args+=(--failed-sheets "$E2E_SHOTS_DIR")
+    [[ -z ${E2E_FRAME_SHEETS:-} ]] || { mkdir -p "$E2E_FRAME_SHEETS"; args+=(--sheets "$E2E_FRAME_SHEETS"); }
+    # Its standard input is a pipe that only frames_verdict closes.
+    exec {FRAMES_IN}> >(exec "$X11_FRAME_CHECK" "${args[@]}" >"$FRAMES_LOG" 2>&1)
+    FRAMES_PID=$!
+    E2E_CHILDREN+=("$FRAMES_PID")
+    poll 10 grep -q '^ready$' "$FRAMES_LOG" || fail "the frame check did not start: $(cat "$FRAMES_LOG")"
+}
+frames_follow() { [[ -z ${FRAMES_PID:-} ]] || echo "$1" >&"$FRAMES_IN"; }
+
+# frames_verdict: ends the frame check once the program is gone; prints what
+# it saw; false when a frame was bad.
+frames_verdict() {
+    [[ -n ${FRAMES_PID:-} ]] || return 0
+    local pid=$FRAMES_PID status=0
+    exec {FRAMES_IN}>&-
+    wait "$pid" || status=$?
+    sed 's/^/# /' "$FRAMES_LOG"
+    return "$status"
+}

@@ -82,6 +82,7 @@ expect_wide_spots() {
 }
 
 watch_start "$log"
+E2E_FRAME_NAME=frames-$variant frames_start "$work/frames.log"
 
 if [[ ${SYSCALLS:-untraced} == traced ]]; then
     strace -f --seccomp-bpf -e trace=%file,%process,connect,bind,listen,accept,accept4,sendto \
@@ -107,6 +108,7 @@ mark_stamp() { awk -v m="$1" '$2 == "mark" && $3 == m { print $1; exit }' "$log"
 poll 15 grep -q ' map .* Please Wait..$' "$log" || fail "the splash never appeared"
 app_pid=$(awk '$2 == "map" && / Please Wait..$/ { print $4; exit }' "$log")
 PROGRAM_PID=$app_pid
+frames_follow "$app_pid"
 splash=$(seen map "Please Wait..")
 on_top_of "$splash" "$background" || fail "the splash is not on top: $(stacking | tr '\n' ' ')"
 guarded_closes() {
@@ -120,7 +122,8 @@ guarded_closes "$splash" splash
 
 ask=$(await_window "Confirm Folder Delete")
 on_top_of "$ask" "$background" || fail "the delete question is not on top"
-is_viewable "$splash" && fail "the splash is still shown over the question"
+# An old screen goes once the new one is on the screen, within a bound.
+poll 1 seen unmap "$splash" || fail "the splash is still shown over the question"
 
 # --- the folder view and the deleting dialog ----------------------------------
 
@@ -234,7 +237,7 @@ note "message row ${gw}x${gh} at $gx,$gy; shot $shots/message-$variant.png"
 xdotool key space
 mark key1
 page=$(await_window "Form1" 2 5)
-is_viewable "$black" && fail "the black screen stays after the key"
+poll 1 seen unmap "$black" || fail "the black screen stays after the key"
 on_top_of "$page" "$background" || fail "the awareness page is not on top"
 
 # --- the awareness page: a key before 2 s is ignored, one after ends it -------
@@ -273,14 +276,19 @@ rel() { awk -v a="$1" -v z="$t0" 'BEGIN { printf "%.1f", (a - z) / 1000 }'; }
 # The largest error of a hand-over on its own timer, against the goal the
 # benchmark holds the program to; the tolerance above is what fails the run.
 worst_ms=0
-# check WHAT STAMP NOMINAL_MS [timed]
+# check WHAT STAMP NOMINAL_MS [timed] [EVENT]
+# An old screen's window stays until the next one is on the screen, for at
+# most held_ms: its unmap may come that much later, and tells nothing of the
+# timers.
+held_ms=150
 check() {
-    local at
+    local at late=$tolerance_ms
     [[ -n $2 ]] || { soft_fail "$1 never happened"; return; }
     at=$(rel "$2")
-    [[ ${4:-} != timed ]] ||
+    [[ ${5:-} != unmap ]] || late=$((tolerance_ms + held_ms))
+    [[ ${4:-} != timed || ${5:-} == unmap ]] ||
         worst_ms=$(awk -v a="$at" -v n="$3" -v w="$worst_ms" 'BEGIN { d = a - n; if (d < 0) d = -d; print (d > w ? d : w) }')
-    if awk -v a="$at" -v n="$3" -v t="$tolerance_ms" 'BEGIN { d = a - n; exit !(d <= t && d >= -t) }'; then
+    if awk -v a="$at" -v n="$3" -v t="$tolerance_ms" -v l="$late" 'BEGIN { d = a - n; exit !(d <= l && d >= -t) }'; then
         note "$(printf '%-28s %9.1f ms (nominal %6.0f, %+6.1f)' "$1" "$at" "$3" "$(awk -v a="$at" -v n="$3" 'BEGIN{print a - n}')")"
     else
         note "OUTSIDE THE TOLERANCE: $1 at $at ms, nominal $3 ms ± $tolerance_ms"
@@ -293,7 +301,7 @@ while IFS=$'\t' read -r what event title nth due; do
     timed=timed
     [[ $due =~ ^[0-9]+$ ]] || { due=$(rel "$(mark_stamp "$due")"); timed=after-key; }
     id=$(seen map "$title" "$nth") || { soft_fail "no window \"$title\" #$nth"; continue; }
-    check "$what" "$(stamp "$event" "$id")" "$due" "$timed"
+    check "$what" "$(stamp "$event" "$id")" "$due" "$timed" "$event"
 done < <(awk -F' *[|] *' '!/^#/ && NF == 5 { print $1 "\t" $2 "\t" $3 "\t" $4 "\t" $5 }' \
     "$(dirname "$0")/timeline.txt")
 note "worst timed hand-over error: $worst_ms ms (goal <= 5 ms)"
@@ -319,6 +327,7 @@ covers=$(program_events | awk '$2 == "map" && NF == 4 && $4 == "onlyagame"' | wc
 # --- what the run did to the system -------------------------------------------
 
 [[ ${SYSCALLS:-untraced} != traced ]] || check_system_calls "$work/strace.log"
+frames_verdict || soft_fail "the screen showed bad frames at a hand-over (see above)"
 ((errors == 0)) || fail "$errors checks failed"
 if ((missed > 0)) && [[ ${TIMELINE:-strict} != report ]]; then
     echo "FAIL: $missed hand-overs outside ±$tolerance_ms ms of their nominal times" >&2

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+#include "ProgramWindows.h"
+
+// One hand-over between the program's screens: the windows mapped and
+// unmapped in it, and every frame the screen showed meanwhile. A frame is
+// bad when a spot that the old and the new screen both cover shows the bare
+// desktop (neither screen), or when the dialog named as the one that stands
+// on a dimmed screen shows over an undimmed one.
+struct Frame {
+    Micros at{0};
+    QImage image;  // the whole screen, in its own pixels
+    QStringList faults;
+    bool dialogShown{false};
+    bool dialogActive{false};
+};
+
+// How long the dialog may show inactive: the window manager gives it the
+// focus after it has mapped it, and the program repaints its caption then.
+constexpr Micros kMostInactive = 100'000;
+
+struct Looks {
+    QColor background;
+    QString dimmedDialog;  // title of the dialog that needs a dimmed screen, or empty
+    QPoint bareCorner;     // a spot that no dialog covers
+};
+
+class HandOver {
+public:
+    HandOver(int number, const Looks& looks) : m_number{number}, m_looks{looks} {}
+
+    void add(const WindowEvent& event);
+    void add(Frame frame) { m_frames.push_back(std::move(frame)); }
+    // Judges every frame once the hand-over is over.
+    void judge();
+
+    int number() const { return m_number; }
+    Micros start() const { return m_events.empty() ? 0 : m_events.front().at; }
+    const std::vector<WindowEvent>& events() const { return m_events; }
+    const std::vector<Frame>& frames() const { return m_frames; }
+    int badFrames() const;
+    // How long the last of the old screens stayed after the first new one
+    // was mapped, in microseconds; -1 without both.
+    Micros oldScreenKept() const;
+    // From the first frame that shows the dialog to the first that shows it
+    // active (or to the last frame, if none does); -1 if it never shows.
+    Micros dialogInactive() const;
+    QString summary() const;
+
+private:
+    std::vector<QPoint> bareSpots() const;
+    bool bare(const QImage& image, QPoint spot) const;
+
+    int m_number;
+    Looks m_looks;
+    std::vector<WindowEvent> m_events;
+    std::vector<Frame> m_frames;
+};
