@@ -31,12 +31,8 @@ QString prepareStartUp() {
     // clip and the bars play, ten while the prompt blinks. The screens repaint
     // small areas, which cost less sent over the connection itself.
     qputenv("QT_XCB_NO_MITSHM", "1");
-    x11::preferX11Platform();
+    x11::useX11Platform();
 
-    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-    if (!platform.isEmpty() && !platform.startsWith("xcb")) {
-        return {};  // another platform was asked for; it reports its own failures
-    }
     const QByteArray display = qgetenv("DISPLAY");
     if (display.isEmpty()) {
         return "onlyagame: no X display: DISPLAY is not set";
