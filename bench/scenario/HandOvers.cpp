@@ -1,5 +1,6 @@
 #include "HandOvers.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -49,6 +50,30 @@ std::vector<HandOver> readHandOvers(const std::string& path) {
         rows.push_back(std::move(row));
     }
     return rows;
+}
+
+std::vector<Screen> screensOf(const std::vector<HandOver>& table) {
+    std::vector<Screen> screens;
+    for (const HandOver& gone : table) {
+        if (gone.kind != "unmap") {
+            continue;
+        }
+        const auto shown = std::find_if(table.begin(), table.end(), [&](const HandOver& row) {
+            return row.kind == "map" && row.title == gone.title && row.nth == gone.nth;
+        });
+        const std::optional<double> shownAt =
+            shown == table.end() ? std::optional<double>{0} : shown->nominalMs;
+        std::string name = gone.what;
+        if (const auto suffix = name.rfind(" gone"); suffix != std::string::npos) {
+            name.erase(suffix);
+        }
+        Screen screen{name, gone.title, gone.nth, std::nullopt};
+        if (gone.nominalMs && shownAt) {
+            screen.intervalMs = *gone.nominalMs - *shownAt;
+        }
+        screens.push_back(std::move(screen));
+    }
+    return screens;
 }
 
 }  // namespace bench

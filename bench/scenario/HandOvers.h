@@ -16,8 +16,20 @@ struct HandOver {
     std::string key;
 };
 
+// A screen of the scenario, from the table: how long it is due to stand.
+struct Screen {
+    std::string name;
+    std::string title;
+    int nth{1};
+    std::optional<double> intervalMs;  // none: a key ends it
+};
+
 // The rows of the scenario's time line table (tests/e2e/timeline.txt, which the end-to-end test
 // holds the program to): "what | event | title | nth | due", due in ms or a key's mark.
 std::vector<HandOver> readHandOvers(const std::string& path);
+
+// The screens that the table's rows take away, in that order; a screen that
+// no row shows stands from the start, as the splash does.
+std::vector<Screen> screensOf(const std::vector<HandOver>& table);
 
 }  // namespace bench

@@ -7,10 +7,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <ctime>
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 extern char** environ;
 
@@ -22,7 +24,8 @@ Micros monotonicMicros() {
     return Micros{now.tv_sec} * 1'000'000 + now.tv_nsec / 1000;
 }
 
-Process::Process(const std::vector<std::string>& argv, bool stdinPipe, bool stdoutPipe) {
+Process::Process(const std::vector<std::string>& argv, bool stdinPipe, bool stdoutPipe,
+                 const std::vector<std::string>& extraEnvironment) {
     int in[2]{-1, -1};
     int out[2]{-1, -1};
     if ((stdinPipe && pipe2(in, O_CLOEXEC) != 0) || (stdoutPipe && pipe2(out, O_CLOEXEC) != 0)) {
@@ -41,8 +44,25 @@ Process::Process(const std::vector<std::string>& argv, bool stdinPipe, bool stdo
         args.push_back(const_cast<char*>(arg.c_str()));
     }
     args.push_back(nullptr);
+    std::vector<char*> environment;
+    for (const std::string& entry : extraEnvironment) {
+        environment.push_back(const_cast<char*>(entry.c_str()));
+    }
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string_view inherited{*entry};
+        const bool replaced =
+            std::any_of(extraEnvironment.begin(), extraEnvironment.end(), [&](const auto& extra) {
+                return inherited.substr(0, inherited.find('=') + 1) ==
+                       extra.substr(0, extra.find('=') + 1);
+            });
+        if (!replaced) {
+            environment.push_back(*entry);
+        }
+    }
+    environment.push_back(nullptr);
     m_startedAt = monotonicMicros();
-    const int failed = posix_spawn(&m_pid, args[0], &actions, nullptr, args.data(), environ);
+    const int failed =
+        posix_spawn(&m_pid, args[0], &actions, nullptr, args.data(), environment.data());
     posix_spawn_file_actions_destroy(&actions);
     if (stdinPipe) {
         close(in[0]);

@@ -25,8 +25,10 @@ public:
         long mainThreadSleeps{-1};
     };
 
-    // stdinPipe/stdoutPipe: give the parent a pipe to the child's stream.
-    Process(const std::vector<std::string>& argv, bool stdinPipe, bool stdoutPipe);
+    // stdinPipe/stdoutPipe: give the parent a pipe to the child's stream;
+    // extraEnvironment: NAME=value entries added to ours.
+    Process(const std::vector<std::string>& argv, bool stdinPipe, bool stdoutPipe,
+            const std::vector<std::string>& extraEnvironment = {});
     ~Process();
     Process(const Process&) = delete;
     Process& operator=(const Process&) = delete;

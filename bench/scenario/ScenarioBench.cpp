@@ -1,10 +1,13 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -12,29 +15,51 @@
 
 #include "HandOvers.h"
 #include "Process.h"
-#include "TimerSchedule.h"
+#include "ProgramTrace.h"
+#include "RunFigures.h"
+#include "ScenarioTimers.h"
 #include "WindowTimeline.h"
 #include "forms/failure/BusyCount.h"
 
 // One real run of the program on a private X server with openbox and picom,
-// as a person would go through it, beside a minimal Qt program in the same
-// session: the hand-overs against their nominal times, CPU time without the
-// black screen's busy count, start-up time and peak memory.
+// as a person would go through it, then the floor program in the same
+// session: how long each screen stood on the screen and the program's own
+// part of each hand-over, each beside the floor's; wake-ups, CPU time,
+// start-up time and peak memory.
+//
+// Both programs run with the request trace library preloaded, which stamps
+// their event loops' wake-ups and their map requests on the wire; the window
+// watcher gives the maps and unmaps that the X server carried out. Neither
+// openbox nor picom tells when a frame was presented, so a screen's time on
+// the screen runs from its window's map to its unmap.
 namespace {
 
-using bench::HandOver;
 using bench::Micros;
+using bench::Process;
+using bench::ProgramTrace;
+using bench::RunFigures;
+using bench::Screen;
 using bench::WindowTimeline;
 
-// The busy count is the one stretch of the run that works by design; the
-// median of a few in-process runs is taken out of the program's CPU time.
+constexpr double kScreenGoalMs = 5;
+constexpr double kHandOverGoalMs = 2;
+constexpr double kWakeUpGoal = 1.05;
+
+double threadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+// The busy count is the one stretch of the run that works by design: the
+// median CPU time of a few in-process runs is taken out of the programs' CPU
+// times, and the floor spins for as long.
 double busyCountSeconds() {
     std::vector<double> runs;
     for (int i = 0; i < 5; ++i) {
-        const auto start = std::chrono::steady_clock::now();
+        const double start = threadCpuSeconds();
         countThroughText(50000);
-        runs.push_back(
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        runs.push_back(threadCpuSeconds() - start);
     }
     std::sort(runs.begin(), runs.end());
     return runs[runs.size() / 2];
@@ -47,14 +72,48 @@ std::string loadAverage() {
     return one + " " + five;
 }
 
+// Where the traces of this run go; gone with the run.
+class TraceFolder {
+public:
+    TraceFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "scenario_bench.XXXXXX");
+        if (mkdtemp(pattern.data()) == nullptr) {
+            throw std::runtime_error("cannot make a folder for the traces");
+        }
+        m_path = pattern;
+    }
+    ~TraceFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_path, ignored);
+    }
+    TraceFolder(const TraceFolder&) = delete;
+    TraceFolder& operator=(const TraceFolder&) = delete;
+
+    std::string file(const std::string& name) const { return m_path / name; }
+
+private:
+    std::filesystem::path m_path;
+};
+
+std::vector<std::string> traced(const std::string& traceFile) {
+    return {std::string{"LD_PRELOAD="} + REQUEST_TRACE, "BENCH_REQUEST_TRACE=" + traceFile};
+}
+
+struct Played {
+    long pid{0};
+    Micros startedAt{0};
+    Micros endedAt{0};
+    Process::Usage usage;
+};
+
 struct Minimal {
     double startUpMs{0};
     long peakRssKb{0};
     double cpuSeconds{0};
 };
 
-Minimal runMinimal(WindowTimeline& timeline) {
-    bench::Process label{{MINIMAL_LABEL}, false, false};
+Minimal runMinimal(WindowTimeline& timeline, const TraceFolder& traces) {
+    Process label{{MINIMAL_LABEL}, false, false, traced(traces.file("minimal"))};
     const long pid = label.pid();
     if (!timeline.waitFor([&] { return timeline.find("map", "Minimal label", pid).has_value(); },
                           10'000)) {
@@ -67,189 +126,227 @@ Minimal runMinimal(WindowTimeline& timeline) {
         label.usage().peakRssKb, label.usage().cpuSeconds};
 }
 
-// The floor program of a whole run, with the keys where the program had them.
-struct Floor {
-    long pid{0};
-    double cpuSeconds{0};
-    long sleeps{0};
-    double mapLatencyMs{0};
-};
-
-Floor runFloor(WindowTimeline& timeline, double key1Ms, double key2Ms) {
-    bench::Process floor{
-        {SCENARIO_FLOOR, TIMELINE, std::to_string(key1Ms), std::to_string(key2Ms)}, false, true};
-    const long pid = floor.pid();
-    std::string asked;
-    char c = 0;
-    while (read(floor.output(), &c, 1) == 1 && c != '\n') {
-        asked += c;
-    }
-    if (asked.empty()) {
-        throw std::runtime_error("the floor program never asked for its second screen");
-    }
-    const auto mapped = [&] {
-        return timeline.find("map", "Confirm Folder Delete", pid).has_value();
-    };
-    if (!timeline.waitFor(mapped, 10'000)) {
-        throw std::runtime_error("the floor program's second screen never showed");
-    }
-    const Micros map = timeline.find("map", "Confirm Folder Delete", pid)->at;
-    if (!floor.finish(static_cast<int>(key2Ms) + 10'000)) {
-        throw std::runtime_error("the floor program did not end");
-    }
-    timeline.waitFor([] { return false; }, 200);
-    return {pid, floor.usage().cpuSeconds, floor.usage().mainThreadSleeps,
-            static_cast<double>(map - std::stoll(asked)) / 1000};
+void waitUntil(WindowTimeline& timeline, Micros at) {
+    timeline.waitFor([] { return false; },
+                     static_cast<int>(std::max<Micros>(at - bench::monotonicMicros(), 0) / 1000));
 }
 
-// A timed hand-over's error in ms against the splash's map of the same
-// program, if the watcher saw both.
-std::optional<double> timedError(const WindowTimeline& timeline, const HandOver& h, long pid) {
-    const auto splash = timeline.find("map", "Please Wait..", pid);
-    const auto event = timeline.find(h.kind, h.title, pid, h.nth);
-    if (!splash || !event || !h.nominalMs) {
-        return std::nullopt;
+// Presses a key until the predicate holds; the server has each key once
+// xdotool has returned.
+bool pressUntil(WindowTimeline& timeline, const std::function<bool()>& done) {
+    for (int attempt = 0; attempt < 20 && !done(); ++attempt) {
+        bench::runToEnd({"/usr/bin/xdotool", "key", "space"});
+        timeline.waitFor(done, 500);
     }
-    return static_cast<double>(event->at - splash->at) / 1000 - *h.nominalMs;
+    return done();
 }
 
-// Marked once xdotool has returned: the server has the key by then.
-void press(WindowTimeline& timeline, const std::string& name) {
-    bench::runToEnd({"/usr/bin/xdotool", "key", "space"});
-    timeline.mark(name);
-}
-
-int runBench() {
-    const std::vector<HandOver> handOvers = bench::readHandOvers(TIMELINE);
-    const std::string loadBefore = loadAverage();
-    const double busy = busyCountSeconds();
-    WindowTimeline timeline{WINDOW_WATCH};
-    const Minimal minimal = runMinimal(timeline);
-
-    bench::Process app{{ONLYAGAME}, false, false};
+Played playProgram(WindowTimeline& timeline, double busySeconds, const std::string& traceFile) {
+    Process app{{ONLYAGAME}, false, false, traced(traceFile)};
     const long pid = app.pid();
-    auto shown = [&](const char* title, int nth) {
-        return [&timeline, pid, title, nth] {
-            return timeline.find("map", title, pid, nth).has_value();
+    const auto seen = [&](const char* kind, const char* title, int nth) {
+        return [&timeline, pid, kind, title, nth] {
+            return timeline.find(kind, title, pid, nth).has_value();
         };
     };
-    if (!timeline.waitFor(shown("Please Wait..", 1), 10'000)) {
-        std::fprintf(stderr, "scenario_bench: the splash never showed\n");
-        return 1;
+    if (!timeline.waitFor(seen("map", "Form1", 1), 40'000)) {
+        throw std::runtime_error("the program's black screen never showed");
     }
-    const Micros splash = timeline.find("map", "Please Wait..", pid)->at;
-    // The black screen listens once typing and count are done: press then,
-    // and again while the closing page does not come.
-    const Micros firstKey = splash + 29'850'000 + static_cast<Micros>(busy * 1e6) + 600'000;
-    timeline.waitFor([] { return false; },
-                     static_cast<int>((firstKey - bench::monotonicMicros()) / 1000));
-    for (int attempt = 0; attempt < 20 && !shown("Form1", 2)(); ++attempt) {
-        press(timeline, "key1");
-        timeline.waitFor(shown("Form1", 2), 500);
-    }
-    if (!shown("Form1", 2)()) {
-        std::fprintf(stderr, "scenario_bench: the awareness page never showed\n");
-        return 1;
+    // It listens once typing and count are done: press then, and again
+    // while the closing page does not come.
+    const Micros blackScreen = timeline.find("map", "Form1", pid)->at;
+    waitUntil(timeline, blackScreen + Micros{bench::timers::kBlackScreenUntilPromptMs} * 1000 +
+                            static_cast<Micros>(busySeconds * 1e6) + 300'000);
+    if (!pressUntil(timeline, seen("map", "Form1", 2))) {
+        throw std::runtime_error("the program's awareness page never showed");
     }
     const Micros page = timeline.find("map", "Form1", pid, 2)->at;
-    timeline.waitFor([] { return false; },
-                     static_cast<int>((page + 2'100'000 - bench::monotonicMicros()) / 1000));
-    press(timeline, "key2");
+    waitUntil(timeline, page + Micros{bench::timers::kKeyGuardMs} * 1000 + 100'000);
+    if (!pressUntil(timeline, seen("unmap", "Form1", 2))) {
+        throw std::runtime_error("the program's awareness page did not go");
+    }
     if (!app.finish(10'000)) {
-        std::fprintf(stderr, "scenario_bench: the program did not end\n");
-        return 1;
+        throw std::runtime_error("the program did not end");
     }
     const Micros ended = bench::monotonicMicros();
     timeline.waitFor([] { return false; }, 200);
+    return {pid, app.startedAt(), ended, app.usage()};
+}
 
-    auto lastMark = [&](const char* key) {
-        Micros at = 0;
-        for (const auto& event : timeline.events()) {
-            if (event.kind == "mark" && event.title == key) {
-                at = event.at;
-            }
+Played playFloor(WindowTimeline& timeline, double busySeconds, double blackScreenUntilKeyMs,
+                 double pageUntilKeyMs, const std::string& traceFile) {
+    Process floor{{SCENARIO_FLOOR, std::to_string(busySeconds * 1000),
+                   std::to_string(std::lround(blackScreenUntilKeyMs)),
+                   std::to_string(std::lround(pageUntilKeyMs))},
+                  false,
+                  false,
+                  traced(traceFile)};
+    using namespace bench::timers;
+    const int untilBlackScreenMs =
+        kSplashMs + kQuestionMs + (kFirstBarTicks + kSecondBarTicks) * kBarTickMs;
+    const int runMs =
+        untilBlackScreenMs + static_cast<int>(blackScreenUntilKeyMs + pageUntilKeyMs);
+    if (!floor.finish(runMs + 15'000)) {
+        throw std::runtime_error("the floor program did not end");
+    }
+    const Micros ended = bench::monotonicMicros();
+    timeline.waitFor([] { return false; }, 200);
+    return {floor.pid(), floor.startedAt(), ended, floor.usage()};
+}
+
+const char* verdict(bool held) {
+    return held ? "held" : "MISSED";
+}
+
+std::string shown(const std::optional<double>& ms, const char* format) {
+    if (!ms) {
+        return "missing";
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, format, *ms);
+    return text;
+}
+
+// Prints each screen's time on the screen beside the floor's; true if every
+// one is there and within the goal.
+bool reportScreens(const std::vector<Screen>& screens, const RunFigures& ours,
+                   const RunFigures& floor) {
+    std::printf("  %-18s %13s %18s %12s %18s (goal: within %.0f)\n", "screen", "due ms",
+                "on the screen ms", "floor's ms", "ours - floor's ms", kScreenGoalMs);
+    bool held = true;
+    for (const Screen& screen : screens) {
+        const auto length = ours.onScreenMs(screen.title, screen.nth);
+        const auto floorLength = floor.onScreenMs(screen.title, screen.nth);
+        const auto due =
+            screen.intervalMs ? screen.intervalMs : ours.shownUntilGoneMs(screen.title, screen.nth);
+        std::optional<double> difference;
+        if (length && floorLength) {
+            difference = *length - *floorLength;
         }
-        return at;
-    };
-    const auto& usage = app.usage();
-    const double wall = static_cast<double>(ended - app.startedAt()) / 1e6;
-    const double cpu = usage.cpuSeconds - busy;
-    const double key1 = static_cast<double>(lastMark("key1") - splash) / 1000;
-    const double key2 = static_cast<double>(lastMark("key2") - splash) / 1000;
-    const Floor floor = runFloor(timeline, key1, key2);
-    const long demand = bench::demandedWakeUps(key1, key2);
+        const bool within = difference && std::abs(*difference) <= kScreenGoalMs;
+        held = held && within;
+        std::printf("  %-18s %3s %9s %18s %12s %18s %s\n", screen.name.c_str(),
+                    screen.intervalMs ? "" : "key", shown(due, "%.1f").c_str(),
+                    shown(length, "%.1f").c_str(), shown(floorLength, "%.1f").c_str(),
+                    shown(difference, "%+.1f").c_str(), verdict(within));
+    }
+    std::printf(
+        "  (due: the screen's timers; key: from the wake-up that showed the screen to the one "
+        "that took the key, which the floor keeps as a timer)\n");
+    return held;
+}
+
+// Prints each hand-over's parts beside the floor's; true if every one is there
+// and the program's own part within the goal.
+bool reportHandOvers(const std::vector<bench::HandOver>& table, const RunFigures& ours,
+                     const RunFigures& floor) {
+    std::printf("  %-22s %20s %20s   %s (goal: own part <= %.0f)\n", "hand-over", "own part ms",
+                "floor's own part ms", "window manager's part ms, ours / floor's", kHandOverGoalMs);
+    bool held = true;
+    for (const bench::HandOver& row : table) {
+        if (row.kind != "map") {
+            continue;
+        }
+        const auto ourParts = ours.handOver(row.title, row.nth);
+        const auto floorParts = floor.handOver(row.title, row.nth);
+        const bool within = ourParts && ourParts->ownMs <= kHandOverGoalMs;
+        held = held && within;
+        const auto own = [](const auto& parts) {
+            return parts ? std::optional<double>{parts->ownMs} : std::nullopt;
+        };
+        const auto manager = [](const auto& parts) {
+            return parts ? std::optional<double>{parts->managerMs} : std::nullopt;
+        };
+        std::printf("  %-22s %13s %-6s %20s   %12s / %s\n", row.what.c_str(),
+                    shown(own(ourParts), "%.2f").c_str(), verdict(within),
+                    shown(own(floorParts), "%.2f").c_str(),
+                    shown(manager(ourParts), "%.1f").c_str(),
+                    shown(manager(floorParts), "%.1f").c_str());
+    }
+    std::printf(
+        "  (own part: from the wake-up before the map request to the request on the wire; "
+        "window manager's: from there to the window mapped)\n");
+    return held;
+}
+
+int runBench() {
+    const std::vector<bench::HandOver> table = bench::readHandOvers(TIMELINE);
+    const std::vector<Screen> screens = bench::screensOf(table);
+    std::vector<Screen> keyed;
+    std::copy_if(screens.begin(), screens.end(), std::back_inserter(keyed),
+                 [](const Screen& screen) { return !screen.intervalMs; });
+    if (keyed.size() != 2) {
+        throw std::runtime_error("the time line should end two screens by a key");
+    }
+    const std::string loadBefore = loadAverage();
+    const double busy = busyCountSeconds();
+    const TraceFolder traces;
+    WindowTimeline timeline{WINDOW_WATCH};
+    const Minimal minimal = runMinimal(timeline, traces);
+
+    const Played app = playProgram(timeline, busy, traces.file("program"));
+    const ProgramTrace ourTrace = ProgramTrace::read(traces.file("program"));
+    const RunFigures ours{timeline, ourTrace, app.pid};
+    const auto blackScreenUntilKey = ours.shownUntilGoneMs(keyed[0].title, keyed[0].nth);
+    const auto pageUntilKey = ours.shownUntilGoneMs(keyed[1].title, keyed[1].nth);
+    if (!blackScreenUntilKey || !pageUntilKey) {
+        throw std::runtime_error("the program's trace does not show when the keys came");
+    }
+    const Played floorRun =
+        playFloor(timeline, busy, *blackScreenUntilKey, *pageUntilKey, traces.file("floor"));
+    const ProgramTrace floorTrace = ProgramTrace::read(traces.file("floor"));
+    const RunFigures floor{timeline, floorTrace, floorRun.pid};
 
     std::printf("scenario_bench (openbox + picom on Xvfb; load average %s before, %s after)\n",
                 loadBefore.c_str(), loadAverage().c_str());
     std::printf(
-        "  hand-over                    measured ms   nominal ms   error ms   floor's error ms\n");
-    double worst = 0;
-    double worstKey = 0;
-    double worstFloor = 0;
-    for (const HandOver& h : handOvers) {
-        const auto event = timeline.find(h.kind, h.title, pid, h.nth);
-        if (!event) {
-            std::printf("  %-26s      missing\n", h.what.c_str());
-            continue;
-        }
-        const double at = static_cast<double>(event->at - splash) / 1000;
-        if (!h.nominalMs) {
-            const double nominal = static_cast<double>(lastMark(h.key.c_str()) - splash) / 1000;
-            std::printf("  %-26s %12.1f %12.1f %+10.1f  (after the key)\n", h.what.c_str(), at,
-                        nominal, at - nominal);
-            worstKey = std::max(worstKey, std::abs(at - nominal));
-            continue;
-        }
-        const double error = at - *h.nominalMs;
-        worst = std::max(worst, std::abs(error));
-        if (const auto floorError = timedError(timeline, h, floor.pid)) {
-            worstFloor = std::max(worstFloor, std::abs(*floorError));
-            std::printf("  %-26s %12.1f %12.1f %+10.1f %+18.1f\n", h.what.c_str(), at, *h.nominalMs,
-                        error, *floorError);
-        } else {
-            std::printf("  %-26s %12.1f %12.1f %+10.1f            missing\n", h.what.c_str(), at,
-                        *h.nominalMs, error);
-        }
+        "  floor: a bare Qt program with the same screens, made ahead, and the same timers, each "
+        "counted from when it is set, run next in this session\n");
+    const bool screensHeld = reportScreens(screens, ours, floor);
+    const bool handOversHeld = reportHandOvers(table, ours, floor);
+
+    const auto& usage = app.usage;
+    const auto& floorUsage = floorRun.usage;
+    const double wakeUpRatio = static_cast<double>(usage.mainThreadSleeps) /
+                               static_cast<double>(floorUsage.mainThreadSleeps);
+    const bool wakeUpsHeld = wakeUpRatio <= kWakeUpGoal;
+    std::printf(
+        "  wake-ups (voluntary context switches of the main thread): %ld; floor: %ld; ratio %.3f "
+        "(goal <= %.2f) %s\n",
+        usage.mainThreadSleeps, floorUsage.mainThreadSleeps, wakeUpRatio, kWakeUpGoal,
+        verdict(wakeUpsHeld));
+    std::printf(
+        "    polls of the main thread that may sleep: the event loop's %zu, floor %zu; libxcb's "
+        "(a reply, or room to write) %zu, floor %zu\n",
+        ourTrace.wakeUps(), floorTrace.wakeUps(), ourTrace.libxcbPolls(), floorTrace.libxcbPolls());
+
+    const double wall = static_cast<double>(app.endedAt - app.startedAt) / 1e6;
+    const double cpu = usage.cpuSeconds - busy;
+    const double floorCpu = floorUsage.cpuSeconds - busy;
+    std::printf(
+        "  CPU without the busy count: %.3f s = %.3f %% of a core over %.2f s; floor: %.3f s; "
+        "ratio %.2f\n",
+        cpu, 100 * cpu / wall, wall, floorCpu, cpu / floorCpu);
+    const auto splash = timeline.find("map", "Please Wait..", app.pid);
+    if (splash) {
+        const double startUp = static_cast<double>(splash->at - app.startedAt) / 1000;
+        std::printf(
+            "  exec to splash on screen: %.1f ms; minimal Qt label: %.1f ms; ratio %.2f (goal <= "
+            "1.3)\n",
+            startUp, minimal.startUpMs, startUp / minimal.startUpMs);
     }
-    std::printf("  worst key-to-screen: %.1f ms\n", worstKey);
-    const auto verdict = [](double value, double goal) {
-        return value <= goal ? "held" : "MISSED";
-    };
-    std::printf("  goals, each beside its floor from this run:\n");
-    std::printf(
-        "  whole-run CPU without the busy count: %.3f s; floor, Qt with the same timer schedule "
-        "and screens: %.3f s; ratio %.2f (goal <= 1.1) %s\n",
-        cpu, floor.cpuSeconds, cpu / floor.cpuSeconds, verdict(cpu / floor.cpuSeconds, 1.1));
-    std::printf(
-        "  worst timed hand-over error: %.1f ms (goal <= 5 ms) %s; floor, the same screens made "
-        "ahead and handed over by bare timers: %.1f ms %s; its first screen after the splash "
-        "mapped %.1f ms after it was asked for\n",
-        worst, verdict(worst, 5), worstFloor, verdict(worstFloor, 5), floor.mapLatencyMs);
-    const double sleepRatio =
-        static_cast<double>(usage.mainThreadSleeps) / static_cast<double>(demand);
-    std::printf(
-        "  wake-ups (voluntary context switches of the main thread): %ld; the timers' demand: %ld; "
-        "ratio %.2f (goal <= 1.1) %s; floor program: %ld\n",
-        usage.mainThreadSleeps, demand, sleepRatio, verdict(sleepRatio, 1.1), floor.sleeps);
-    std::printf(
-        "  exit status %d; run %.2f s; CPU %.3f s, busy count %.3f s, without it %.3f s = %.3f %% "
-        "of a core (goal <= 0.3 %%)\n",
-        usage.status, wall, usage.cpuSeconds, busy, cpu, 100 * cpu / wall);
-    // What Qt alone costs to start and show one label, as a floor for the above.
-    std::printf("  CPU of the minimal Qt label (start, show, 0.5 s, quit): %.3f s\n",
-                minimal.cpuSeconds);
-    const double startUp = static_cast<double>(splash - app.startedAt()) / 1000;
-    std::printf(
-        "  exec to splash on screen: %.1f ms; minimal Qt label: %.1f ms; ratio %.2f (goal <= "
-        "1.3)\n",
-        startUp, minimal.startUpMs, startUp / minimal.startUpMs);
     std::printf("  peak RSS: %.1f MB; minimal Qt label: %.1f MB; ratio %.2f (goal <= 1.5)\n",
                 static_cast<double>(usage.peakRssKb) / 1024,
                 static_cast<double>(minimal.peakRssKb) / 1024,
                 static_cast<double>(usage.peakRssKb) / static_cast<double>(minimal.peakRssKb));
-    std::printf("  busy count (countThroughText(50000), median of 5 in-process): %.1f ms\n",
-                busy * 1000);
-    return usage.status == 0 ? 0 : 1;
+    std::printf(
+        "  busy count (countThroughText(50000), median CPU time of 5 in-process): %.1f ms\n",
+        busy * 1000);
+    std::printf("  exit status %d\n", usage.status);
+
+    const bool held = screensHeld && handOversHeld && wakeUpsHeld && usage.status == 0;
+    std::printf("  goals: %s\n", held ? "all held" : "MISSED");
+    return held ? 0 : 1;
 }
 
 }  // namespace

@@ -4,131 +4,234 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <map>
+#include <functional>
 #include <memory>
-#include <stdexcept>
 #include <string>
-#include <vector>
 
-#include "HandOvers.h"
-#include "TimerSchedule.h"
+#include "ScenarioTimers.h"
 
-// The floor for a whole run of the program: Qt keeping the scenario's timer
-// schedule with bare timers and handing over the same screens at the same
-// moments, and nothing else. Each screen is a plain label with the title,
-// kind and size of the program's window, made ahead of time; the splash is
-// shown at once and every timed hand-over of the time line table follows from
-// its show. No screen paints more than its label. So its hand-over errors are
-// the X server's and window manager's share alone, and its CPU time and
-// wake-ups what keeping the schedule and showing the screens cost.
-// On stdout it says when it asked for the first screen after the splash.
-// Usage: scenario_floor TIMELINE KEY1_MS KEY2_MS (the keys' times in the real run).
+// The floor for a whole run of the program: a bare Qt program that shows the
+// same screens and keeps the same timers, each counting from when it is set,
+// started and stopped where the scenario's forms start and stop theirs. Each
+// screen is a label with the title, kind and size of the program's window,
+// made ahead of time; no screen paints more than its label, and no handler
+// does more than hand over the screens. So its screens' lengths are what the
+// X server, the window manager and Qt's timers give, its hand-overs what Qt
+// needs to put a map request on the wire, and its wake-ups what keeping the
+// timers and showing the screens cost.
+//
+// The two screens that a key ends in the program end here by a timer set
+// when they are shown, as long after as the key came in the program's run;
+// the busy count after the last letter spins for as much CPU time as the
+// program's takes.
+// Usage: scenario_floor BUSY_CPU_MS BLACK_SCREEN_UNTIL_KEY_MS PAGE_UNTIL_KEY_MS
 namespace {
 
-long long monotonicMicros() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<long long>(now.tv_sec) * 1'000'000 + now.tv_nsec / 1000;
-}
+using namespace bench::timers;
 
-// The program's screens by their titles, at their design sizes in pixels.
-struct Look {
-    Qt::WindowFlags flags;
-    int width;
-    int height;
-    double opacity{1};
-    bool wholeScreen{false};
+struct Keys {
+    double busyMs;
+    int blackScreenUntilKeyMs;
+    int pageUntilKeyMs;
 };
 
-const std::map<std::string, Look>& looks() {
-    static const std::map<std::string, Look> table = {
-        {"Please Wait..", {Qt::Tool, 193, 70}},
-        {"Confirm Folder Delete", {Qt::Dialog, 371, 92}},
-        {"C:\\etc", {Qt::Tool, 392, 293}},
-        {"Deleting...", {Qt::Dialog, 331, 105}},
-        {"Shut Down Windows", {Qt::Dialog, 330, 184}},
-        {"Form1", {Qt::FramelessWindowHint, 0, 0, 122.0 / 255, true}},
-    };
-    return table;
-}
-
-std::unique_ptr<QLabel> screen(const std::string& title) {
-    const auto found = looks().find(title);
-    if (found == looks().end()) {
-        throw std::runtime_error("the floor has no look for \"" + title + "\"");
-    }
-    const Look& look = found->second;
-    auto label = std::make_unique<QLabel>(QString::fromStdString(title));
-    label->setWindowTitle(QString::fromStdString(title));
-    label->setWindowFlags(look.flags);
-    label->setWindowOpacity(look.opacity);
-    if (look.wholeScreen) {
-        label->setWindowState(Qt::WindowFullScreen);
-    } else {
-        label->setFixedSize(look.width, look.height);
-    }
+std::unique_ptr<QLabel> dialog(const char* title, Qt::WindowFlags flags, int width, int height) {
+    auto label = std::make_unique<QLabel>(title);
+    label->setWindowTitle(title);
+    label->setWindowFlags(flags);
+    label->setFixedSize(width, height);
     label->winId();
     return label;
 }
+
+std::unique_ptr<QLabel> wholeScreen(double opacity) {
+    auto label = std::make_unique<QLabel>("Form1");
+    label->setWindowTitle("Form1");
+    label->setWindowFlags(Qt::FramelessWindowHint);
+    label->setWindowOpacity(opacity);
+    label->setWindowState(Qt::WindowFullScreen);
+    label->winId();
+    return label;
+}
+
+double threadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// The program's busy count has no time base and lets no event through: it
+// takes as long as its work, which on a busy machine is longer.
+void spin(double cpuMs) {
+    const double until = threadCpuMs() + cpuMs;
+    while (threadCpuMs() < until) {
+    }
+}
+
+class Timer {
+public:
+    Timer(bool once, std::function<void()> tick) {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setSingleShot(once);
+        QObject::connect(&m_timer, &QTimer::timeout, [this, tick = std::move(tick)] {
+            ++m_ticks;
+            tick();
+        });
+    }
+    void start(int ms) {
+        m_ticks = 0;
+        m_timer.start(ms);
+    }
+    void stop() { m_timer.stop(); }
+    int ticks() const { return m_ticks; }
+
+private:
+    QTimer m_timer;
+    int m_ticks{0};
+};
+
+class Scenario {
+public:
+    explicit Scenario(const Keys& keys) : m_keys(keys) {}
+
+    void start() {
+        m_splash->show();
+        m_splashEnd.start(kSplashMs);
+    }
+
+private:
+    void endSplash() {
+        m_question->show();
+        m_probe.start(kPollMs);
+        m_questionEnd.start(kQuestionMs);
+        m_splash->hide();
+    }
+
+    void endQuestion() {
+        m_probe.stop();
+        m_folderView->show();
+        m_firstBar.start(kBarTickMs);
+        m_question->hide();
+    }
+
+    void growFirstBar() {
+        if (m_firstBar.ticks() == 1) {
+            m_deleting->show();
+            m_deletingPoll.start(kPollMs);
+            m_clip.start(kClipFrameMs);
+        }
+        if (m_firstBar.ticks() == kFirstBarTicks) {
+            m_firstBar.stop();
+            m_secondBar.start(kBarTickMs);
+        }
+    }
+
+    void growSecondBar() {
+        if (m_secondBar.ticks() < kSecondBarTicks) {
+            return;
+        }
+        m_secondBar.stop();
+        m_deletionDone = true;
+        m_shutDown->show();
+        m_shutDownEnd.start(kShutDownMs);
+        m_focus.start(kFocusMs);
+        m_blackScreen->show();
+        m_blackScreenPoll.start(kPollMs);
+        m_blackScreenUntilKey.start(m_keys.blackScreenUntilKeyMs);
+        m_folderView->hide();
+    }
+
+    void pollDeleting() {
+        if (m_deletionDone) {
+            m_deletingPoll.stop();
+            m_clip.stop();
+            m_deleting->hide();
+        }
+    }
+
+    void pollBlackScreen() {
+        if (!m_shutDownSignalled) {
+            return;
+        }
+        m_blackScreenPoll.stop();
+        m_shutDownEnd.stop();
+        m_focus.stop();
+        m_shutDown->hide();
+        m_blackScreen->setWindowOpacity(1);
+        m_pause.start(kPauseBeforeTypingMs);
+    }
+
+    void type() {
+        if (m_typing.ticks() < kLetterTicks) {
+            return;
+        }
+        m_typing.stop();
+        spin(m_keys.busyMs);
+        m_blink.start(kBlinkMs);
+    }
+
+    // The black screen's timers die with it, whatever stage it is at.
+    void pressFirstKey() {
+        for (Timer* timer : {&m_blackScreenPoll, &m_pause, &m_typing, &m_blink}) {
+            timer->stop();
+        }
+        m_page->show();
+        m_keyGuard.start(kKeyGuardMs);
+        m_pageUntilKey.start(m_keys.pageUntilKeyMs);
+        m_blackScreen->hide();
+    }
+
+    void pressSecondKey() {
+        m_keyGuard.stop();
+        m_page->hide();
+        QApplication::quit();
+    }
+
+    Keys m_keys;
+    std::unique_ptr<QLabel> m_splash = dialog("Please Wait..", Qt::Tool, 193, 70);
+    std::unique_ptr<QLabel> m_question = dialog("Confirm Folder Delete", Qt::Dialog, 371, 92);
+    std::unique_ptr<QLabel> m_folderView = dialog("C:\\etc", Qt::Tool, 392, 293);
+    std::unique_ptr<QLabel> m_deleting = dialog("Deleting...", Qt::Dialog, 331, 105);
+    std::unique_ptr<QLabel> m_shutDown = dialog("Shut Down Windows", Qt::Dialog, 330, 184);
+    std::unique_ptr<QLabel> m_blackScreen = wholeScreen(122.0 / 255);
+    std::unique_ptr<QLabel> m_page = wholeScreen(1);
+    bool m_deletionDone{false};
+    bool m_shutDownSignalled{false};
+
+    Timer m_splashEnd{true, [this] { endSplash(); }};
+    Timer m_probe{true, [] {}};
+    Timer m_questionEnd{true, [this] { endQuestion(); }};
+    Timer m_firstBar{false, [this] { growFirstBar(); }};
+    Timer m_secondBar{false, [this] { growSecondBar(); }};
+    Timer m_deletingPoll{false, [this] { pollDeleting(); }};
+    Timer m_clip{false, [] {}};
+    Timer m_shutDownEnd{false, [this] { m_shutDownSignalled = true; }};
+    Timer m_focus{false, [] {}};
+    Timer m_blackScreenPoll{false, [this] { pollBlackScreen(); }};
+    Timer m_pause{true, [this] { m_typing.start(kLetterMs); }};
+    Timer m_typing{false, [this] { type(); }};
+    Timer m_blink{false, [] {}};
+    Timer m_blackScreenUntilKey{true, [this] { pressFirstKey(); }};
+    Timer m_keyGuard{false, [] {}};
+    Timer m_pageUntilKey{true, [this] { pressSecondKey(); }};
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 4) {
-        std::fprintf(stderr, "usage: scenario_floor TIMELINE KEY1_MS KEY2_MS\n");
+        std::fprintf(
+            stderr,
+            "usage: scenario_floor BUSY_CPU_MS BLACK_SCREEN_UNTIL_KEY_MS PAGE_UNTIL_KEY_MS\n");
         return 2;
     }
-    const std::vector<bench::HandOver> handOvers = bench::readHandOvers(argv[1]);
-    const double key1 = std::atof(argv[2]);
-    const double key2 = std::atof(argv[3]);
-    // The program's own event loop: the plain poll() one.
+    const Keys keys{std::atof(argv[1]), std::atoi(argv[2]), std::atoi(argv[3])};
+    // The program's own platform settings: the plain poll() event loop, and
+    // repaints sent over the X connection.
     qputenv("QT_NO_GLIB", "1");
+    qputenv("QT_XCB_NO_MITSHM", "1");
     QApplication application(argc, argv);
-
-    std::map<std::string, std::unique_ptr<QLabel>> screens;
-    for (const bench::HandOver& h : handOvers) {
-        if (h.nominalMs.has_value() && !screens.contains(h.title)) {
-            screens.emplace(h.title, screen(h.title));
-        }
-    }
-    const auto splash = screens.find("Please Wait..");
-    if (splash == screens.end()) {
-        std::fprintf(stderr, "scenario_floor: the time line has no splash\n");
-        return 2;
-    }
-    splash->second->show();
-
-    std::vector<std::unique_ptr<QTimer>> timers;
-    for (const bench::ScheduledTimer& t : bench::scenarioTimers()) {
-        auto& timer = timers.emplace_back(std::make_unique<QTimer>());
-        timer->setTimerType(Qt::PreciseTimer);
-        timer->setInterval(t.intervalMs);
-        QObject::connect(timer.get(), &QTimer::timeout, [] {});
-        QTimer* running = timer.get();
-        const double from = bench::scheduledAt(t.fromMs, key1, key2);
-        const double to = bench::scheduledAt(t.toMs, key1, key2);
-        QTimer::singleShot(static_cast<int>(from), Qt::PreciseTimer, running,
-                           [running] { running->start(); });
-        QTimer::singleShot(static_cast<int>(to), Qt::PreciseTimer, running,
-                           [running] { running->stop(); });
-    }
-    bool told = false;
-    for (const bench::HandOver& h : handOvers) {
-        if (!h.nominalMs.has_value()) {
-            continue;
-        }
-        QLabel* window = screens.at(h.title).get();
-        const bool show = h.kind == "map";
-        QTimer::singleShot(static_cast<int>(*h.nominalMs), Qt::PreciseTimer, window,
-                           [window, show, tell = show && !told] {
-                               if (tell) {
-                                   std::printf("%lld\n", monotonicMicros());
-                                   std::fflush(stdout);
-                               }
-                               window->setVisible(show);
-                           });
-        told = told || show;
-    }
-    QTimer::singleShot(static_cast<int>(key2), Qt::PreciseTimer, &application, &QApplication::quit);
+    Scenario scenario{keys};
+    scenario.start();
     return QApplication::exec();
 }

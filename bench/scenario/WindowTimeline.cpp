@@ -77,10 +77,10 @@ std::optional<WindowTimeline::Event> WindowTimeline::find(const std::string& kin
     return std::nullopt;
 }
 
-std::optional<WindowTimeline::Event> WindowTimeline::of(const std::string& kind,
-                                                        unsigned window) const {
+std::optional<WindowTimeline::Event> WindowTimeline::of(const std::string& kind, unsigned window,
+                                                        Micros after) const {
     for (const Event& event : m_events) {
-        if (event.kind == kind && event.window == window) {
+        if (event.kind == kind && event.window == window && event.at >= after) {
             return event;
         }
     }

@@ -32,8 +32,9 @@ public:
     // The nth (1-based) event of that kind of a window with that title and pid.
     std::optional<Event> find(const std::string& kind, const std::string& title, long pid,
                               int nth = 1) const;
-    // That window's first event of the kind.
-    std::optional<Event> of(const std::string& kind, unsigned window) const;
+    // That window's first event of the kind after a moment. The X server
+    // hands a later client the ids of an earlier one that has gone.
+    std::optional<Event> of(const std::string& kind, unsigned window, Micros after) const;
 
 private:
     void pump(int timeoutMs);

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "ProgramTrace.h"
+#include "WindowTimeline.h"
+
+namespace bench {
+
+// One program's run as a person sees its screens and as the program asks for
+// them: the window watcher's map and unmap events beside the program's own
+// trace of wake-ups and requests. Windows are named by title and by which
+// window of that title they are (1 the first).
+class RunFigures {
+public:
+    RunFigures(const WindowTimeline& windows, const ProgramTrace& trace, long pid)
+        : m_windows(windows), m_trace(trace), m_pid(pid) {}
+
+    // From the window's map to its unmap, as the watcher saw them.
+    std::optional<double> onScreenMs(const std::string& title, int nth) const;
+
+    struct HandOver {
+        // From the wake-up before the program asked to map the window to the
+        // request on the wire: the program's own part.
+        double ownMs;
+        // From the request on the wire to the window mapped: the X server's
+        // and the window manager's part.
+        double managerMs;
+    };
+    std::optional<HandOver> handOver(const std::string& title, int nth) const;
+
+    // From the wake-up that asked to map the window to the one that asked to
+    // take it away: for a screen that a key ends, how long after its show the
+    // key came.
+    std::optional<double> shownUntilGoneMs(const std::string& title, int nth) const;
+
+private:
+    std::optional<ProgramTrace::Request> mapRequest(const std::string& title, int nth) const;
+
+    const WindowTimeline& m_windows;
+    const ProgramTrace& m_trace;
+    long m_pid;
+};
+
+}  // namespace bench
