@@ -61,8 +61,11 @@ FUZZ_SECONDS ?= 3600
 fuzz: deps
 	tests/fuzz/run-fuzz fuzz $(FUZZ_DIR) $(FUZZ_SECONDS)
 
+# Every benchmark runs; any that misses a goal fails the target at the end.
 bench: build
-	@for b in $(BUILD_DIR)/bench/*; do if [ -f "$$b" ] && [ -x "$$b" ]; then "$$b"; fi; done
+	@failed=; for b in $(BUILD_DIR)/bench/*; do \
+		if [ -f "$$b" ] && [ -x "$$b" ]; then "$$b" || failed="$$failed $${b##*/}"; fi; done; \
+		if [ -n "$$failed" ]; then echo "missed goals or failed:$$failed"; exit 1; fi
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -216,12 +216,13 @@ int runBench(int argc, char** argv) {
     const Turns& bare = turns.bare();
     const Turns& poll = turns.poll();
     const double ratio = poll.perTickMicros() / bare.perTickMicros();
+    const bool held = ratio <= 1.1;
     std::printf(
         "  CPU per tick of a 1-ms poll: %.1f us over %ld ticks; floor, a bare QTimer (precise, %d "
         "ms) in the same process, in turns of %d ms: %.1f us over %ld ticks; ratio %.2f (goal <= "
         "1.1) %s\n",
         poll.perTickMicros(), poll.ticks, clk::Clock::kResolutionMs, kTurnMs, bare.perTickMicros(),
-        bare.ticks, ratio, ratio <= 1.1 ? "held" : "MISSED");
+        bare.ticks, ratio, held ? "held" : "MISSED");
     std::printf("  sleeps per tick (voluntary context switches): poll %.2f, bare QTimer %.2f\n",
                 static_cast<double>(poll.switches) / static_cast<double>(poll.ticks),
                 static_cast<double>(bare.switches) / static_cast<double>(bare.ticks));
@@ -239,7 +240,7 @@ int runBench(int argc, char** argv) {
     reportLateness("150-ms ticks", 150, tick.loadedAt, tick.ticks150);
     std::printf("  CPU of the 100/150-ms form over 10 s: %.3f s\n", tick.cpuAtEnd - tick.cpuAtLoad);
     Runtime::instance().reset();
-    return 0;
+    return held ? 0 : 1;
 }
 
 }  // namespace
