@@ -75,7 +75,7 @@ private:
 // When each 100-ms and 150-ms tick came; kept outside the form, which the
 // runtime destroys as its run ends.
 struct TickResult {
-    Clock::time_point loadedAt;  // shown, rather: when the count starts
+    Clock::time_point loadedAt;  // design intervals count from the load
     std::vector<Clock::time_point> ticks100;
     std::vector<Clock::time_point> ticks150;
     double cpuAtLoad{0};
@@ -93,7 +93,10 @@ public:
     TickResult* out{nullptr};
 
 private:
-    void Form_Load() override { out->cpuAtLoad = cpuSeconds(); }
+    void Form_Load() override {
+        out->loadedAt = Clock::now();
+        out->cpuAtLoad = cpuSeconds();
+    }
     void Form_Unload(int&) override { out->cpuAtEnd = cpuSeconds(); }
 };
 
@@ -233,8 +236,6 @@ int runBench(int argc, char** argv) {
     Runtime::instance().run([&] {
         ticking->out = &tick;
         ticking->Show();
-        // The count starts once the handler that showed the form is done.
-        tick.loadedAt = Clock::now();
     });
     reportLateness("100-ms ticks", 100, tick.loadedAt, tick.ticks100);
     reportLateness("150-ms ticks", 150, tick.loadedAt, tick.ticks150);
