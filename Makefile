@@ -32,6 +32,11 @@ check: build
 # is only reported: sanitized code is slower. The fuzz replay is left out: it is clang's own
 # build with these sanitizers already, and the unit ring of `make test` runs it.
 # SANITIZE_JOBS=1 keeps the build to one core on a busy machine.
+# The kernel lock of this build leaves the sanitizers' runtime what it needs, decided when the
+# build is configured (ONLYAGAME_SANITIZER_BUILD): ptrace, with which LeakSanitizer stops every
+# thread at exit; the per-thread Landlock step (TCP rules, abstract-socket and signal scopes), whose
+# separate domain on each thread would keep that ptrace out; and writing reports beneath
+# $(SANITIZE_FINDINGS).
 SANITIZE_DIR ?= build-sanitize
 SANITIZE_JOBS ?=
 SANITIZE_FLAGS := -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
@@ -44,6 +49,7 @@ sanitize: deps
 	@cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG='-g -O1' \
 		-DCMAKE_CXX_FLAGS='$(SANITIZE_FLAGS)' -DCMAKE_EXE_LINKER_FLAGS='$(SANITIZE_FLAGS)' \
 		-DCMAKE_SHARED_LINKER_FLAGS='$(SANITIZE_FLAGS)' -DCMAKE_MODULE_LINKER_FLAGS='$(SANITIZE_FLAGS)' \
+		-DONLYAGAME_SANITIZER_BUILD=ON -DONLYAGAME_SANITIZER_REPORTS=$(SANITIZE_FINDINGS) \
 		-DONLYAGAME_WERROR=$(WERROR) $(CMAKE_FLAGS) >/dev/null
 	$(call sanitize_env,) cmake --build $(SANITIZE_DIR) $(if $(SANITIZE_JOBS),-j $(SANITIZE_JOBS))
 	$(call sanitize_env,) ctest --test-dir $(SANITIZE_DIR) -L 'unit|scenario' -E '^avi_fuzz_replay$$' --output-on-failure

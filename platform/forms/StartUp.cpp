@@ -11,6 +11,7 @@
 #include "platform/forms/IconLoader.h"
 #include "platform/forms/QuietEnvironment.h"
 #include "platform/forms/Runtime.h"
+#include "platform/sandbox/KernelLock.h"
 #include "platform/x11/Compositor.h"
 #include "platform/x11/Connection.h"
 #include "platform/x11/ConnectionLoss.h"
@@ -53,6 +54,10 @@ int runProgram(int argc, char** argv, const std::function<void()>& startUp) {
         std::fprintf(stderr, "%s\n", failure.toLocal8Bit().constData());
         return 1;
     }
+    // The show only reads and draws: from here on the kernel refuses the
+    // process any change to a file and starting a program, whatever a library
+    // tries. No thread runs yet, so every later one inherits the lock.
+    sandbox::lockFilesAndPrograms();
     // A picture box has a window of its own, for the animation it may play;
     // its sibling controls need none, and each one more is a native window to
     // create and map while a form loads.
@@ -60,6 +65,9 @@ int runProgram(int argc, char** argv, const std::function<void()>& startUp) {
     QApplication application(argc, argv);
     x11::endCleanlyWhenTheServerGoes();
     x11::widenSendBuffer();
+    // The display is connected, the one connection the show makes: from here
+    // on no new one, on Qt's threads as well.
+    sandbox::lockConnectionsAndCalls();
     QApplication::setApplicationName("onlyagame");
     // Forms end the program, not the last window closing.
     QApplication::setQuitOnLastWindowClosed(false);
