@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "platform/sandbox/KernelLock.h"
+
 namespace app {
 namespace {
 
@@ -23,7 +25,8 @@ std::string helpText() {
 std::string versionText() {
     return "onlyagame " + std::string(Version) +
            "\n"
-           "A harmless desktop prank: it deletes, writes and sends nothing.\n";
+           "A harmless desktop prank: it deletes, writes and sends nothing.\n" +
+           sandbox::describeKernelLock() + "\n";
 }
 
 }  // namespace

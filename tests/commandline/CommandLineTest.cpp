@@ -62,6 +62,15 @@ TEST(CommandLineAnswers, VersionNamesTheProgramAndTheProjectsVersionOnItsFirstLi
     EXPECT_EQ(answer.substr(0, answer.find('\n') + 1), "onlyagame " PROJECT_VERSION "\n") << answer;
 }
 
+// One line says what the running kernel lets the program lock, so that a
+// person can see how much of the promise the kernel holds it to.
+TEST(CommandLineAnswers, VersionSaysWhatTheKernelLetsItLockOnOneLine) {
+    const std::string answer = answerTo("--version");
+    const auto line = answer.find("\nKernel lock: ");
+    ASSERT_NE(line, std::string::npos) << answer;
+    EXPECT_EQ(answer.find('\n', line + 1), answer.size() - 1) << answer;
+}
+
 // A person who asks before running it learns that it is harmless, how long it
 // takes and how it ends.
 TEST(CommandLineAnswers, HelpSaysWhatTheShowDoesNotDoAndHowItEnds) {
