@@ -54,7 +54,7 @@ note "as $user: ${program_env[*]}"
 
 watch_start "$work/watch.log"
 (cd "$work/cwd" && exec "${program_env[@]}" strace -f --seccomp-bpf \
-    -e trace=%file,%process,%network -o "$trace" "$ONLYAGAME") >"$work/app.out" 2>&1 &
+    -e trace=%file,%process,%network,$LOCK_CALLS -o "$trace" "$ONLYAGAME") >"$work/app.out" 2>&1 &
 app=$!
 E2E_CHILDREN+=("$app")
 

@@ -301,8 +301,28 @@ check_system_calls() {
     [[ -z $found ]] || problems+=("the run offered a socket: $found")
     found=$(grep -E '\bexecve(at)?\(' "$trace" | grep -v 'resumed' || true)
     [[ $(wc -l <<<"$found") -eq 1 ]] || problems+=("the run started other programs: $found")
+    check_lock_calls "$trace" problems
     ((${#problems[@]} == 0)) || fail "$(printf '%s\n' "${problems[@]}")"
     note "strace: $(wc -l <"$trace") calls traced; no write, no foreign connect, no other program"
+}
+
+# The system calls that lock the program are traced too (LOCK_CALLS): no new
+# privileges, each Landlock restriction and the system call filter for every
+# thread took. Adds what it finds wrong to the array named by its second argument.
+LOCK_CALLS=prctl,seccomp,landlock_create_ruleset,landlock_add_rule,landlock_restrict_self
+check_lock_calls() {
+    local trace=$1 restricted found
+    local -n lock_problems=$2
+    grep -qE 'prctl\(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0\) += 0$' "$trace" ||
+        lock_problems+=("no new privileges was not set: $(grep -E 'NO_NEW_PRIVS' "$trace" || true)")
+    # A thread's restriction comes from a signal handler and may show split in two lines.
+    restricted=$(grep -cE 'landlock_restrict_self.*= 0$' "$trace" || true)
+    found=$(grep -E 'landlock_restrict_self.*= -1' "$trace" || true)
+    ((restricted > 0)) && [[ -z $found ]] ||
+        lock_problems+=("Landlock did not restrict the program: $found")
+    grep -qE 'seccomp\(SECCOMP_SET_MODE_FILTER, [A-Z_|]*SECCOMP_FILTER_FLAG_TSYNC\b.*\{len=.*= 0$' "$trace" ||
+        lock_problems+=("no system call filter for every thread: $(grep -E 'seccomp\(' "$trace" || true)")
+    note "lock: no new privileges, $restricted Landlock restrictions, a filter on every thread"
 }
 
 # --- the end of the scenario, as a person gets there ----------------------------

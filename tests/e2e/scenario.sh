@@ -5,7 +5,7 @@
 # hand-over times, the stacking in each phase, the dimmed then black screen,
 # refused closes of the guarded screens, the exit status, and, with
 # SYSCALLS=traced, through strace that the run writes nothing, connects only
-# to the X server and starts no other program. The traced run is slower
+# to the X server, starts no other program and locks itself. The traced run is slower
 # wherever the program lists or opens files, so its time line is reported,
 # not held to the tolerance (TIMELINE=report).
 set -euo pipefail
@@ -34,8 +34,8 @@ soft_fail() {
 work=$(mktemp -d)
 app_pid=''
 # strace outlives a signal while its tracee runs: end the program first.
-# Only the calls that open, change or start something, or name an address,
-# are traced: tracing every message to the X server would slow the very
+# Only the calls that open, change or start something, name an address, or
+# lock the program are traced: tracing every message to the X server would slow the very
 # hand-overs whose times this test checks.
 trap '[[ -n $app_pid ]] && { kill "$app_pid" 2>/dev/null || true; }; e2e_cleanup; rm -rf "$work"' EXIT
 log=$work/watch.log
@@ -85,7 +85,7 @@ watch_start "$log"
 E2E_FRAME_NAME=frames-$variant frames_start "$work/frames.log"
 
 if [[ ${SYSCALLS:-untraced} == traced ]]; then
-    strace -f --seccomp-bpf -e trace=%file,%process,connect,bind,listen,accept,accept4,sendto \
+    strace -f --seccomp-bpf -e trace=%file,%process,connect,bind,listen,accept,accept4,sendto,$LOCK_CALLS \
         -o "$work/strace.log" "$ONLYAGAME" >"$work/app.out" 2>&1 &
 else
     "$ONLYAGAME" >"$work/app.out" 2>&1 &
