@@ -41,9 +41,9 @@ check "package name" test "$(field Package)" = onlyagame
 check "package version is the project's" test "$(field Version)" = "$version"
 check "section games" test "$(field Section)" = games
 check "a maintainer" test -n "$(field Maintainer)"
-# What apt must pull in on a fresh machine: both faces, and the Qt and C
-# libraries that shlibdeps found in the program.
-for dependency in fonts-wine fonts-urw-base35 libqt6widgets6 libqt6gui6 libqt6core6 libc6 libxcb1; do
+# What apt must pull in on a fresh machine: both faces, and the Qt, C and
+# seccomp libraries that shlibdeps found in the program.
+for dependency in fonts-wine fonts-urw-base35 libqt6widgets6 libqt6gui6 libqt6core6 libc6 libxcb1 libseccomp2; do
     check "depends on $dependency" grep -Eq "(^|, )$dependency( |,|$)" <<<"$depends"
 done
 
@@ -100,6 +100,7 @@ answer() { env -u DISPLAY -u WAYLAND_DISPLAY "$program" "$@"; }
 check "--version answers with the package's version" \
     test "$(answer --version | head -n 1)" = "onlyagame $version"
 check "--help says it is harmless" grep -q "deletes, writes and sends nothing" <(answer --help)
+check "--version says what the kernel lets it lock" grep -q "^Kernel lock: .*seccomp" <(answer --version)
 check "--help and --version end with status 0" answer --help --version >/dev/null
 # Any other argument is ignored: the show starts, and without a display it cannot.
 check "other arguments start the show" test "$(answer junk 2>&1 >/dev/null)" = \
