@@ -7,18 +7,28 @@ double ms(Micros span) {
     return static_cast<double>(span) / 1000;
 }
 
+// From an event of a window to its next event of the other kind.
+std::optional<double> span(const WindowTimeline& timeline, const char* from, const char* to,
+                           const std::string& title, long pid, int nth) {
+    const auto start = timeline.find(from, title, pid, nth);
+    if (!start) {
+        return std::nullopt;
+    }
+    const auto end = timeline.of(to, start->window, start->at);
+    if (!end) {
+        return std::nullopt;
+    }
+    return ms(end->at - start->at);
+}
+
 }  // namespace
 
 std::optional<double> RunFigures::onScreenMs(const std::string& title, int nth) const {
-    const auto mapped = m_windows.find("map", title, m_pid, nth);
-    if (!mapped) {
-        return std::nullopt;
-    }
-    const auto unmapped = m_windows.of("unmap", mapped->window, mapped->at);
-    if (!unmapped) {
-        return std::nullopt;
-    }
-    return ms(unmapped->at - mapped->at);
+    return span(m_frames, "shown", "gone", title, m_pid, nth);
+}
+
+std::optional<double> RunFigures::mappedMs(const std::string& title, int nth) const {
+    return span(m_windows, "map", "unmap", title, m_pid, nth);
 }
 
 std::optional<ProgramTrace::Request> RunFigures::mapRequest(const std::string& title,

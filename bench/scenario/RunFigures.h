@@ -9,16 +9,19 @@
 namespace bench {
 
 // One program's run as a person sees its screens and as the program asks for
-// them: the window watcher's map and unmap events beside the program's own
-// trace of wake-ups and requests. Windows are named by title and by which
-// window of that title they are (1 the first).
+// them: the frame watcher's and the window watcher's events beside the
+// program's own trace of wake-ups and requests. Windows are named by title
+// and by which window of that title they are (1 the first).
 class RunFigures {
 public:
-    RunFigures(const WindowTimeline& windows, const ProgramTrace& trace, long pid)
-        : m_windows(windows), m_trace(trace), m_pid(pid) {}
+    RunFigures(const WindowTimeline& frames, const WindowTimeline& windows,
+               const ProgramTrace& trace, long pid)
+        : m_frames(frames), m_windows(windows), m_trace(trace), m_pid(pid) {}
 
-    // From the window's map to its unmap, as the watcher saw them.
+    // From the first frame that showed the window to the first without it.
     std::optional<double> onScreenMs(const std::string& title, int nth) const;
+    // From the window's map to its unmap.
+    std::optional<double> mappedMs(const std::string& title, int nth) const;
 
     struct HandOver {
         // From the wake-up before the program asked to map the window to the
@@ -38,6 +41,7 @@ public:
 private:
     std::optional<ProgramTrace::Request> mapRequest(const std::string& title, int nth) const;
 
+    const WindowTimeline& m_frames;
     const WindowTimeline& m_windows;
     const ProgramTrace& m_trace;
     long m_pid;

@@ -30,8 +30,9 @@
 // Both programs run with the request trace library preloaded, which stamps
 // their event loops' wake-ups and their map requests on the wire; the window
 // watcher gives the maps and unmaps that the X server carried out. Neither
-// openbox nor picom tells when a frame was presented, so a screen's time on
-// the screen runs from its window's map to its unmap.
+// openbox nor picom tells when a frame was presented: the frame watcher
+// follows picom's drawing of the screen instead, and a screen stands from
+// the first frame drawn with its window to the first drawn without it.
 namespace {
 
 using bench::Micros;
@@ -184,8 +185,7 @@ Played playFloor(WindowTimeline& timeline, double busySeconds, double blackScree
     using namespace bench::timers;
     const int untilBlackScreenMs =
         kSplashMs + kQuestionMs + (kFirstBarTicks + kSecondBarTicks) * kBarTickMs;
-    const int runMs =
-        untilBlackScreenMs + static_cast<int>(blackScreenUntilKeyMs + pageUntilKeyMs);
+    const int runMs = untilBlackScreenMs + static_cast<int>(blackScreenUntilKeyMs + pageUntilKeyMs);
     if (!floor.finish(runMs + 15'000)) {
         throw std::runtime_error("the floor program did not end");
     }
@@ -211,8 +211,9 @@ std::string shown(const std::optional<double>& ms, const char* format) {
 // one is there and within the goal.
 bool reportScreens(const std::vector<Screen>& screens, const RunFigures& ours,
                    const RunFigures& floor) {
-    std::printf("  %-18s %13s %18s %12s %18s (goal: within %.0f)\n", "screen", "due ms",
-                "on the screen ms", "floor's ms", "ours - floor's ms", kScreenGoalMs);
+    std::printf("  %-18s %13s %18s %12s %18s %-6s   %s (goal: within %.0f)\n", "screen", "due ms",
+                "on the screen ms", "floor's ms", "ours - floor's ms", "",
+                "mapped ms, ours / floor's", kScreenGoalMs);
     bool held = true;
     for (const Screen& screen : screens) {
         const auto length = ours.onScreenMs(screen.title, screen.nth);
@@ -225,14 +226,18 @@ bool reportScreens(const std::vector<Screen>& screens, const RunFigures& ours,
         }
         const bool within = difference && std::abs(*difference) <= kScreenGoalMs;
         held = held && within;
-        std::printf("  %-18s %3s %9s %18s %12s %18s %s\n", screen.name.c_str(),
+        std::printf("  %-18s %3s %9s %18s %12s %18s %-6s   %s / %s\n", screen.name.c_str(),
                     screen.intervalMs ? "" : "key", shown(due, "%.1f").c_str(),
                     shown(length, "%.1f").c_str(), shown(floorLength, "%.1f").c_str(),
-                    shown(difference, "%+.1f").c_str(), verdict(within));
+                    shown(difference, "%+.1f").c_str(), verdict(within),
+                    shown(ours.mappedMs(screen.title, screen.nth), "%.1f").c_str(),
+                    shown(floor.mappedMs(screen.title, screen.nth), "%.1f").c_str());
     }
     std::printf(
         "  (due: the screen's timers; key: from the wake-up that showed the screen to the one "
-        "that took the key, which the floor keeps as a timer)\n");
+        "that took the key, which the floor keeps as a timer; on the screen: from the first frame "
+        "the compositor drew with the window to the first without it; mapped: from the window's "
+        "map to its unmap)\n");
     return held;
 }
 
@@ -282,11 +287,12 @@ int runBench() {
     const double busy = busyCountSeconds();
     const TraceFolder traces;
     WindowTimeline timeline{WINDOW_WATCH};
+    WindowTimeline frames{FRAME_WATCH};
     const Minimal minimal = runMinimal(timeline, traces);
 
     const Played app = playProgram(timeline, busy, traces.file("program"));
     const ProgramTrace ourTrace = ProgramTrace::read(traces.file("program"));
-    const RunFigures ours{timeline, ourTrace, app.pid};
+    const RunFigures ours{frames, timeline, ourTrace, app.pid};
     const auto blackScreenUntilKey = ours.shownUntilGoneMs(keyed[0].title, keyed[0].nth);
     const auto pageUntilKey = ours.shownUntilGoneMs(keyed[1].title, keyed[1].nth);
     if (!blackScreenUntilKey || !pageUntilKey) {
@@ -295,7 +301,8 @@ int runBench() {
     const Played floorRun =
         playFloor(timeline, busy, *blackScreenUntilKey, *pageUntilKey, traces.file("floor"));
     const ProgramTrace floorTrace = ProgramTrace::read(traces.file("floor"));
-    const RunFigures floor{timeline, floorTrace, floorRun.pid};
+    frames.waitFor([] { return false; }, 200);
+    const RunFigures floor{frames, timeline, floorTrace, floorRun.pid};
 
     std::printf("scenario_bench (openbox + picom on Xvfb; load average %s before, %s after)\n",
                 loadBefore.c_str(), loadAverage().c_str());

@@ -1,0 +1,262 @@
+#include <poll.h>
+#include <xcb/damage.h>
+#include <xcb/xcb.h>
+
+#include <QRect>
+#include <QRegion>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <map>
+#include <memory>
+#include <string>
+
+// Prints, one line each, when the screen first showed a top-level window
+// after its map, and when it first showed the window's place without it
+// after its unmap, stamped with CLOCK_MONOTONIC in microseconds at the
+// moment the news is read:
+//
+//   <microseconds> shown|gone <window id> <_NET_WM_PID or 0> <title>
+//
+// A compositor draws the screen into a window of its own; the server reports
+// each change of the root window's pixels (the Damage extension). A window is
+// on the screen once the changes reported after its map have covered all of
+// its place, and gone once those reported after its unmap have. Without a
+// compositor the server draws windows itself and this tells nothing.
+// Top-level means a child of the root when it was created, as for
+// x11-window-watch, whose lines these follow.
+namespace {
+
+using Micros = std::int64_t;
+
+Micros monotonicMicros() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return Micros{now.tv_sec} * 1'000'000 + now.tv_nsec / 1000;
+}
+
+template <typename T>
+using Reply = std::unique_ptr<T, decltype(&std::free)>;
+
+class FrameWatch {
+public:
+    explicit FrameWatch(xcb_connection_t* connection)
+        : m_connection{connection},
+          m_screen{xcb_setup_roots_iterator(xcb_get_setup(connection)).data},
+          m_netWmName{atom("_NET_WM_NAME")},
+          m_utf8{atom("UTF8_STRING")},
+          m_netWmPid{atom("_NET_WM_PID")} {}
+
+    bool start() {
+        const xcb_query_extension_reply_t* damage =
+            xcb_get_extension_data(m_connection, &xcb_damage_id);
+        if (damage == nullptr || damage->present == 0) {
+            return false;
+        }
+        std::free(xcb_damage_query_version_reply(
+            m_connection,
+            xcb_damage_query_version(m_connection, XCB_DAMAGE_MAJOR_VERSION,
+                                     XCB_DAMAGE_MINOR_VERSION),
+            nullptr));
+        m_damageEvent = static_cast<std::uint8_t>(damage->first_event + XCB_DAMAGE_NOTIFY);
+        xcb_damage_create(m_connection, xcb_generate_id(m_connection), m_screen->root,
+                          XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
+        const std::uint32_t rootMask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_change_window_attributes(m_connection, m_screen->root, XCB_CW_EVENT_MASK, &rootMask);
+        Reply<xcb_query_tree_reply_t> tree{
+            xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, m_screen->root),
+                                 nullptr),
+            &std::free};
+        if (tree) {
+            const xcb_window_t* children = xcb_query_tree_children(tree.get());
+            for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
+                follow(children[i]);
+            }
+        }
+        xcb_flush(m_connection);
+        return true;
+    }
+
+    // Handles every queued event; false once the server has gone.
+    bool drain() {
+        while (xcb_generic_event_t* raw = xcb_poll_for_event(m_connection)) {
+            const Micros at = monotonicMicros();
+            std::unique_ptr<xcb_generic_event_t, decltype(&std::free)> event{raw, &std::free};
+            handle(*event, at);
+        }
+        xcb_flush(m_connection);
+        return xcb_connection_has_error(m_connection) == 0;
+    }
+
+private:
+    struct Window {
+        bool mapped{false};
+        QRegion place;    // on the root, as it was mapped
+        QRegion waiting;  // of the place, what the screen has not redrawn since
+        const char* news{nullptr};
+        std::uint32_t pid{0};
+        std::string title;
+    };
+
+    xcb_atom_t atom(const char* name) {
+        Reply<xcb_intern_atom_reply_t> reply{
+            xcb_intern_atom_reply(
+                m_connection,
+                xcb_intern_atom(m_connection, 0, static_cast<std::uint16_t>(std::strlen(name)),
+                                name),
+                nullptr),
+            &std::free};
+        return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    }
+
+    // A window id may be one that a client gone before had: it starts anew.
+    void follow(xcb_window_t window) {
+        m_windows[window] = Window{};
+        const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+        xcb_change_window_attributes(m_connection, window, XCB_CW_EVENT_MASK, &mask);
+        Reply<xcb_get_window_attributes_reply_t> attributes{
+            xcb_get_window_attributes_reply(
+                m_connection, xcb_get_window_attributes(m_connection, window), nullptr),
+            &std::free};
+        if (attributes) {
+            m_windows[window].mapped = attributes->map_state != XCB_MAP_STATE_UNMAPPED;
+        }
+    }
+
+    void handle(const xcb_generic_event_t& event, Micros at) {
+        const std::uint8_t type = event.response_type & 0x7f;
+        if (type == m_damageEvent) {
+            const auto& e = reinterpret_cast<const xcb_damage_notify_event_t&>(event);
+            redrawn(QRect(e.area.x, e.area.y, e.area.width, e.area.height), at);
+            return;
+        }
+        switch (type) {
+            case XCB_CREATE_NOTIFY: {
+                const auto& e = reinterpret_cast<const xcb_create_notify_event_t&>(event);
+                if (e.parent == m_screen->root) {
+                    follow(e.window);
+                }
+                break;
+            }
+            case XCB_MAP_NOTIFY: {
+                const auto& e = reinterpret_cast<const xcb_map_notify_event_t&>(event);
+                const auto known = m_windows.find(e.window);
+                // Root children arrive twice: through the root and themselves.
+                if (e.event == e.window && known != m_windows.end() && !known->second.mapped) {
+                    known->second.mapped = true;
+                    known->second.place = placeOf(e.window);
+                    await(e.window, known->second, "shown");
+                }
+                break;
+            }
+            case XCB_UNMAP_NOTIFY:
+            case XCB_DESTROY_NOTIFY: {
+                // Both events start with the window that reports and the one concerned.
+                const auto& e = reinterpret_cast<const xcb_unmap_notify_event_t&>(event);
+                const auto known = m_windows.find(e.window);
+                if (e.event == e.window && known != m_windows.end() && known->second.mapped) {
+                    known->second.mapped = false;
+                    await(e.window, known->second, "gone");
+                }
+                break;
+            }
+            default:
+                break;
+        }
+    }
+
+    QRegion placeOf(xcb_window_t window) {
+        Reply<xcb_get_geometry_reply_t> geometry{
+            xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, window), nullptr),
+            &std::free};
+        Reply<xcb_translate_coordinates_reply_t> origin{
+            xcb_translate_coordinates_reply(
+                m_connection, xcb_translate_coordinates(m_connection, window, m_screen->root, 0, 0),
+                nullptr),
+            &std::free};
+        if (!geometry || !origin) {
+            return {};
+        }
+        const QRect screen(0, 0, m_screen->width_in_pixels, m_screen->height_in_pixels);
+        return QRegion(QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height))
+            .intersected(screen);
+    }
+
+    // Title and pid are read at the map: a destroyed window has none.
+    void await(xcb_window_t window, Window& w, const char* news) {
+        if (w.title.empty() && w.pid == 0) {
+            w.title = property(window, m_netWmName, m_utf8);
+            if (w.title.empty()) {
+                w.title = property(window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING);
+            }
+            const std::string pidBytes = property(window, m_netWmPid, XCB_ATOM_CARDINAL);
+            if (pidBytes.size() == sizeof w.pid) {
+                std::memcpy(&w.pid, pidBytes.data(), sizeof w.pid);
+            }
+        }
+        w.waiting = w.place;
+        w.news = news;
+    }
+
+    void redrawn(const QRect& area, Micros at) {
+        for (auto& [window, w] : m_windows) {
+            if (w.news == nullptr || !w.waiting.intersects(area)) {
+                continue;
+            }
+            w.waiting -= area;
+            if (w.waiting.isEmpty()) {
+                if (w.pid != 0 || !w.title.empty()) {
+                    std::printf("%lld %s 0x%x %u %s\n", static_cast<long long>(at), w.news, window,
+                                w.pid, w.title.c_str());
+                }
+                w.news = nullptr;
+            }
+        }
+    }
+
+    std::string property(xcb_window_t window, xcb_atom_t name, xcb_atom_t type) {
+        Reply<xcb_get_property_reply_t> reply{
+            xcb_get_property_reply(m_connection,
+                                   xcb_get_property(m_connection, 0, window, name, type, 0, 1024),
+                                   nullptr),
+            &std::free};
+        if (!reply || reply->type == XCB_ATOM_NONE) {
+            return {};
+        }
+        return {static_cast<const char*>(xcb_get_property_value(reply.get())),
+                static_cast<std::size_t>(xcb_get_property_value_length(reply.get()))};
+    }
+
+    xcb_connection_t* m_connection;
+    const xcb_screen_t* m_screen;
+    xcb_atom_t m_netWmName;
+    xcb_atom_t m_utf8;
+    xcb_atom_t m_netWmPid;
+    std::uint8_t m_damageEvent{0};
+    std::map<xcb_window_t, Window> m_windows;
+};
+
+}  // namespace
+
+int main() {
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(connection)) {
+        std::fprintf(stderr, "x11-frame-watch: cannot open the display\n");
+        return 1;
+    }
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    FrameWatch watch{connection};
+    if (!watch.start()) {
+        std::fprintf(stderr, "x11-frame-watch: the X server has no Damage extension\n");
+        return 1;
+    }
+    std::printf("%lld ready\n", static_cast<long long>(monotonicMicros()));
+    pollfd fd{xcb_get_file_descriptor(connection), POLLIN, 0};
+    while (watch.drain()) {
+        ::poll(&fd, 1, -1);
+    }
+    xcb_disconnect(connection);
+    return 0;
+}
