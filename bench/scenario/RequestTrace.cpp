@@ -24,8 +24,8 @@
 //   - and, for each such request, when the next write to its connection's
 //     socket returned: the moment the request was on the wire.
 // The stamps stay in memory while the program runs, so that keeping them
-// costs no system call, and go to the file that BENCH_REQUEST_TRACE names
-// when it exits:
+// costs no system call, and go to the file that BENCH_REQUEST_TRACE names,
+// opened before the program starts, when it exits:
 //   wake <ns>
 //   libxcb-poll <ns>
 //   map|unmap|destroy <asked ns> <on the wire ns, or -1> <window>
@@ -56,8 +56,14 @@ constexpr std::size_t kMaxUnsent = 64;
 
 class Trace {
 public:
+    // Opened before the program starts: a program may deny itself opening
+    // files for writing once it runs.
     void open(const char* path, pthread_t mainThread) {
-        m_path = path;
+        m_file = std::fopen(path, "we");
+        if (m_file == nullptr) {
+            std::perror("request trace");
+            return;
+        }
         m_mainThread = mainThread;
         m_on.store(true);
     }
@@ -109,11 +115,7 @@ public:
             return;
         }
         std::lock_guard lock{m_mutex};
-        std::FILE* file = std::fopen(m_path, "w");
-        if (file == nullptr) {
-            std::perror("request trace");
-            return;
-        }
+        std::FILE* file = m_file;
         for (std::size_t i = 0; i < m_count; ++i) {
             const Record& r = m_records[i];
             switch (r.kind) {
@@ -153,7 +155,7 @@ private:
 
     std::atomic<bool> m_on{false};
     std::atomic<bool> m_anyUnsent{false};
-    const char* m_path{nullptr};
+    std::FILE* m_file{nullptr};
     pthread_t m_mainThread{};
     std::mutex m_mutex;
     std::array<Record, kCapacity> m_records;
