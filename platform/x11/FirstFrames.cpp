@@ -133,7 +133,7 @@ public:
                 static_cast<std::uint16_t>(notify->sequence - static_cast<std::uint16_t>(p.marker));
             if (p.watched && !p.shown && sinceMarker < 0x8000 && p.left.intersects(area)) {
                 p.left -= area;
-                p.shown = p.left.isEmpty();
+                p.shown = mostlyShown(p);
                 changed = changed || p.shown;
             }
         }
@@ -147,7 +147,8 @@ private:
     struct Pending {
         QPointer<QWidget> window;
         QElapsedTimer since;
-        QRegion left;  // of the window, what the screen has not shown since the marker
+        QRegion left;     // of the window, what the screen has not shown since the marker
+        qint64 whole{0};  // the window's area on the screen
         std::uint32_t marker{0};
         bool inBatch{true};  // shown together with the others not yet ready
         bool concealed{false};
@@ -155,6 +156,19 @@ private:
         bool watched{false};  // the screen's changes are followed
         bool shown{false};
     };
+
+    static qint64 areaOf(const QRegion& region) {
+        qint64 area = 0;
+        for (const QRect& r : region) {
+            area += qint64{r.width()} * r.height();
+        }
+        return area;
+    }
+
+    // A compositor redraws only what changed on the screen: where a window of
+    // another program stays above ours (xfwm4 keeps its panel above a
+    // full-screen window that lacks the focus), it draws nothing new.
+    static bool mostlyShown(const Pending& p) { return areaOf(p.left) * 10 <= p.whole; }
 
     static bool composited() { return compositorRunning() && !opacityNeedsAlphaChannel(); }
 
@@ -237,7 +251,8 @@ private:
                               .intersected(screen);
                 p->marker = marker.sequence;
                 p->watched = true;
-                p->shown = p->left.isEmpty();
+                p->whole = areaOf(p->left);
+                p->shown = mostlyShown(*p);
             }
             flush();
         }
