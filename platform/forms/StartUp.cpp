@@ -17,6 +17,7 @@
 #include "platform/x11/ConnectionLoss.h"
 #include "platform/x11/DesktopSnapshot.h"
 #include "platform/x11/PlatformChoice.h"
+#include "platform/x11/ShowClaim.h"
 
 namespace forms {
 
@@ -63,6 +64,11 @@ int runProgram(int argc, char** argv, const std::function<void()>& startUp) {
     // create and map while a form loads.
     QApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
     QApplication application(argc, argv);
+    // A show already plays on this display: this start ends quietly, before
+    // any window of its own appears.
+    if (!x11::claimShow()) {
+        return 0;
+    }
     x11::endCleanlyWhenTheServerGoes();
     x11::widenSendBuffer();
     // The display is connected, the one connection the show makes: from here
