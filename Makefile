@@ -15,21 +15,16 @@ build: deps
 run: build
 	$(BUILD_DIR)/onlyagame
 
-# A scenario run that missed its time line once and passed on its rerun still
-# shows its misses here.
 test: build
-	@rm -f $(BUILD_DIR)/e2e-timeline-misses.log
 	ctest --test-dir $(BUILD_DIR) --output-on-failure
-	@if [ -s $(BUILD_DIR)/e2e-timeline-misses.log ]; then \
-		echo "time line missed, then held on the rerun:"; cat $(BUILD_DIR)/e2e-timeline-misses.log; fi
 
 # The unit and scenario rings only: seconds, no X server.
 check: build
 	ctest --test-dir $(BUILD_DIR) -L 'unit|scenario' --output-on-failure
 
 # The unit and scenario rings, and one whole untraced run of the program on a real X server,
-# under AddressSanitizer, LeakSanitizer and UBSan in a build of their own. The run's time line
-# is only reported: sanitized code is slower. The fuzz replay is left out: it is clang's own
+# under AddressSanitizer, LeakSanitizer and UBSan in a build of their own. The run's screens'
+# lengths are only reported: sanitized code is slower. The fuzz replay is left out: it is clang's own
 # build with these sanitizers already, and the unit ring of `make test` runs it.
 # SANITIZE_JOBS=1 keeps the build to one core on a busy machine.
 # The kernel lock of this build leaves the sanitizers' runtime what it needs, decided when the

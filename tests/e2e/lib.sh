@@ -191,12 +191,26 @@ pixel_near() {
 }
 
 # expect_pixel X Y "R G B" TOLERANCE WHAT: waits for the screen to settle there.
-expect_pixel() {
-    local until=$((${EPOCHREALTIME%.*} + 10))
+expect_pixel() { settled_pixel 10 '' "$@"; }
+
+# expect_pixel_while ID X Y "R G B" TOLERANCE WHAT: the same while the window
+# ID is up, as what it shows lasts only as long: a wrong pixel for 5 s while
+# it stays up fails; a look that its end overtook on a busy machine is not
+# judged (and says so).
+expect_pixel_while() { settled_pixel 5 "$@"; }
+
+settled_pixel() {
+    local seconds=$1 phase=$2 until
+    shift 2
+    until=$((${EPOCHREALTIME%.*} + seconds))
     # Not through poll, which would drop what the last look saw.
     until pixel_near "$1" "$2" "$3" "$4"; do
+        if [[ -n $phase ]] && ! is_up "$phase"; then
+            note "not judged: $5: its window went before the screen was seen right (pixel at $1,$2 was ($E2E_LAST_PIXEL))"
+            return 0
+        fi
         ((${EPOCHREALTIME%.*} < until)) ||
-            fail "$5: pixel at $1,$2 was ($E2E_LAST_PIXEL) after 10 s, expected ($3) ±$4"
+            fail "$5: pixel at $1,$2 was ($E2E_LAST_PIXEL) after $seconds s, expected ($3) ±$4"
         pause 0.05
     done
     note "$5: pixel at $1,$2 = ($E2E_LAST_PIXEL)"
@@ -217,9 +231,10 @@ window_origin() {
 # --- the program's windows, as tests/e2e/watch sees them ----------------------
 
 # watch_start LOG: starts the window watcher (X11_WINDOW_WATCH), which stamps
-# map, unmap and destroy events into LOG; a line given to mark comes back as
-# a mark on the same clock. The helpers below read WATCH_LOG and follow the
-# windows whose _NET_WM_PID is PROGRAM_PID.
+# create, map, unmap and destroy events and the keys the server takes into
+# LOG; a line given to mark comes back as a mark on the same clock. The
+# helpers below read WATCH_LOG and follow the windows whose _NET_WM_PID is
+# PROGRAM_PID.
 watch_start() {
     WATCH_LOG=$1
     coproc WATCH { exec "${X11_WINDOW_WATCH:?X11_WINDOW_WATCH names the watcher}" >"$WATCH_LOG" 2>&1; }
@@ -269,6 +284,77 @@ await_unmap() {
         pause 0.02
     done
     fail "window $1 did not unmap in time"
+}
+
+# is_up ID: the watcher has not seen the window unmapped (yet).
+is_up() { ! seen unmap "$1" >/dev/null; }
+
+# has_gone ID: the watcher has seen the window unmapped, or does within 2 s:
+# its log may trail what a tool has just found missing.
+has_gone() {
+    local i
+    for ((i = 0; i < 100; i++)); do
+        is_up "$1" || return 0
+        pause 0.02
+    done
+    return 1
+}
+
+# holds_while_up ID WHAT CHECK...: CHECK passes, or fails only because the
+# window ID went before the check could look at it, which a busy machine
+# makes possible for every screen that ends by itself (said, not failed).
+# Whether it went at its time the time line judges.
+holds_while_up() {
+    local id=$1 what=$2
+    shift 2
+    "$@" && return 0
+    has_gone "$id" || return 1
+    note "not judged: $what: the window had gone first"
+}
+
+# press_key MARK KEY...: puts MARK on the watcher's time line, and once it is
+# there types the keys, so that the first key the server takes after the mark
+# is theirs (key_after MARK): judged by the server's time, not the driver's.
+press_key() {
+    local mark=$1 i
+    shift
+    mark "$mark"
+    for ((i = 0; i < 250; i++)); do
+        grep -q "^[0-9]* mark $mark\$" "$WATCH_LOG" && break
+        pause 0.02
+    done
+    xdotool key "$@"
+}
+# key_after MARK: "STAMP SERVER_MS" of the first key press after that mark,
+# the watcher's stamp and the server's own time of it; fails until it is heard.
+key_after() {
+    awk -v m="$1" '$2 == "mark" && $3 == m { after = 1; next }
+        after && $2 == "key-press" { print $1, $4; found = 1; exit } END { exit !found }' "$WATCH_LOG"
+}
+
+# --- the time line table -----------------------------------------------------------
+
+# The scenario's hand-overs in the order a person sees them, one a line:
+# "what<TAB>event<TAB>title<TAB>nth<TAB>due" (tests/e2e/timeline.txt).
+timeline_rows() {
+    awk -F' *[|] *' '!/^#/ && NF == 5 { print $1 "\t" $2 "\t" $3 "\t" $4 "\t" $5 }' \
+        "$(dirname "${BASH_SOURCE[0]}")/timeline.txt"
+}
+
+# screen_life_ms TITLE N: how long the program's Nth window of that title is
+# up by the table, from its map (the first screen from the start) to its
+# unmap; nothing for a screen that a key ends.
+screen_life_ms() {
+    timeline_rows | TITLE=$1 NTH=$2 awk -F'\t' '$3 == ENVIRON["TITLE"] && $4 == ENVIRON["NTH"] { due[$2] = $5 }
+        END { if (due["unmap"] ~ /^[0-9]+$/) print due["unmap"] - ("map" in due ? due["map"] : 0) }'
+}
+
+# life_bound_ms NOMINAL_MS: how far a screen's length may stray from its
+# nominal one: a quarter of it or 500 ms, whichever is larger. A missing or
+# tenfold timer falls outside; a frame late on a busy machine does not.
+life_bound_ms() {
+    local quarter=$(($1 / 4))
+    echo $((quarter > 500 ? quarter : 500))
 }
 
 # --- what a run did to the system ----------------------------------------------

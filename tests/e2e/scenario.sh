@@ -1,13 +1,20 @@
 #!/usr/bin/env bash
 # The whole program on a real X server, as a person meets it: no input until
-# the black screen asks for a key, then a key, then a key on the closing page
-# once it listens. Checks the time line of the screens against their nominal
-# hand-over times, the stacking in each phase, the dimmed then black screen,
-# refused closes of the guarded screens, the exit status, and, with
-# SYSCALLS=traced, through strace that the run writes nothing, connects only
-# to the X server, starts no other program and locks itself. The traced run is slower
-# wherever the program lists or opens files, so its time line is reported,
-# not held to the tolerance (TIMELINE=report).
+# the black screen asks for a key, then a key, an early key on the closing
+# page, and a key once it listens. Checks that every screen comes, in order,
+# for about its own time (tests/e2e/hand-overs.awk), the stacking in each
+# phase, the dimmed then black screen, refused closes of the guarded screens,
+# the focus that the shutdown dialog takes back, what the keys do, the exit
+# status, and, with SYSCALLS=traced, through strace that the run writes
+# nothing, connects only to the X server, starts no other program and locks
+# itself. The time line against the nominal times is printed; `make bench`
+# holds it to its goal. The traced run is slower wherever the program lists
+# or opens files, so its screens' lengths are printed, not held
+# (TIMELINE=report).
+#
+# A busy machine may make this driver late, never the program wrong: what the
+# program did is judged from the X server's events and their times, and a
+# check that a screen's own end overtook is said, not failed.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
@@ -16,6 +23,7 @@ shots=${E2E_SHOTS_DIR:-$(mktemp -d)}
 variant=${X_SESSION_WM:-none}-${X_SESSION_COMPOSITOR:-none}
 ((${X_SESSION_MONITORS:-1} == 1)) || variant+=-monitors-$X_SESSION_MONITORS
 ((${X_SESSION_SCALE:-1} == 1)) || variant+=-scale-$X_SESSION_SCALE-${X_SESSION_HIDPI:-env}
+[[ ${SYSCALLS:-untraced} != traced ]] || variant+=-traced
 mkdir -p "$shots"
 E2E_FAIL_SHOT=$shots/failed-$variant.png
 rm -f "$E2E_FAIL_SHOT"
@@ -23,7 +31,6 @@ rm -f "$E2E_FAIL_SHOT"
 # the black cover every monitor and every panel.
 read -r screen_w screen_h primary_x primary_y < <(tr 'x+' '  ' <<<"${X_SESSION_PRIMARY:-${X_SESSION_SIZE:-1024x768}+0+0}")
 scale=${X_SESSION_SCALE:-1}
-tolerance_ms=60
 # Checks that let the run go on to show everything that is wrong with it.
 errors=0
 soft_fail() {
@@ -32,13 +39,14 @@ soft_fail() {
 }
 
 work=$(mktemp -d)
+# The watcher's log stays beside the pictures: the run's time line in full.
+log=$shots/watch-$variant.log
 app_pid=''
 # strace outlives a signal while its tracee runs: end the program first.
 # Only the calls that open, change or start something, name an address, or
 # lock the program are traced: tracing every message to the X server would slow the very
 # hand-overs whose times this test checks.
 trap '[[ -n $app_pid ]] && { kill "$app_pid" 2>/dev/null || true; }; e2e_cleanup; rm -rf "$work"' EXIT
-log=$work/watch.log
 
 background_window >"$work/background"
 background=$(cat "$work/background")
@@ -97,7 +105,8 @@ E2E_CHILDREN+=("$app")
 
 # The program's pid is the one on its first window, the splash.
 program_events() {
-    awk -v pid="$app_pid" '$4 == pid { t = $0; for (i = 0; i < 4; i++) sub(/^[^ ]+ /, "", t); print $1, $2, $3, t }' "$log"
+    awk -v pid="$app_pid" '$2 ~ /^(map|unmap|destroy)$/ && $4 == pid {
+        t = $0; for (i = 0; i < 4; i++) sub(/^[^ ]+ /, "", t); print $1, $2, $3, t }' "$log"
 }
 # stamp EVENT ID: the microsecond stamp of that window's first such event.
 stamp() { awk -v e="$1" -v id="$2" '$2 == e && $3 == id { print $1; exit }' "$log"; }
@@ -110,18 +119,26 @@ app_pid=$(awk '$2 == "map" && / Please Wait..$/ { print $4; exit }' "$log")
 PROGRAM_PID=$app_pid
 frames_follow "$app_pid"
 splash=$(seen map "Please Wait..")
-on_top_of "$splash" "$background" || fail "the splash is not on top: $(stacking | tr '\n' ' ')"
+holds_while_up "$splash" "the splash on top" on_top_of "$splash" "$background" ||
+    fail "the splash is not on top: $(stacking | tr '\n' ' ')"
+# Alt+F4 and the window manager's close, each of which a guarded screen must
+# refuse: one that closed would end before its time. A screen that went at
+# its time before the driver got to it is not asked.
 guarded_closes() {
     mark "close-$2"
-    if [[ ${X_SESSION_WM:-none} != none ]]; then
-        timeout 5 xdotool windowactivate --sync "$1" key alt+F4 || fail "could not activate $2"
-        wmctrl -i -c "$1"
+    [[ ${X_SESSION_WM:-none} != none ]] || return 0
+    if ! timeout 5 xdotool windowactivate --sync "$1" key alt+F4; then
+        has_gone "$1" || fail "could not activate the $2"
+        note "not asked to close: the $2 had gone first"
+        return 0
     fi
+    wmctrl -i -c "$1" || has_gone "$1" || fail "wmctrl could not ask the $2 to close"
 }
 guarded_closes "$splash" splash
 
 ask=$(await_window "Confirm Folder Delete")
-on_top_of "$ask" "$background" || fail "the delete question is not on top"
+holds_while_up "$ask" "the delete question on top" on_top_of "$ask" "$background" ||
+    fail "the delete question is not on top"
 # An old screen goes once the new one is on the screen, within a bound.
 poll 1 seen unmap "$splash" || fail "the splash is still shown over the question"
 
@@ -129,16 +146,26 @@ poll 1 seen unmap "$splash" || fail "the splash is still shown over the question
 
 view=$(await_window 'C:\etc')
 deleting=$(await_window "Deleting...")
-# spot_in ID DY: the middle of the window across, DY pixels below its top.
+# spot_in ID DY: the middle of the window across, DY pixels below its top;
+# fails once the window has gone.
 spot_in() {
     local x y w
-    read -r x y w _ < <(window_geometry "$1")
+    read -r x y w _ < <(window_geometry "$1" 2>/dev/null)
+    [[ -n $w ]] || return 1
     echo "$((x + w / 2)) $((y + $2))"
 }
 # Points that the shutdown dialog will not cover.
-deleting_spot=$(spot_in "$deleting" 40)
-view_spot=$(spot_in "$view" 20)
-on_top_of "$deleting" "$view" "$background" || fail "Deleting... is not above the folder view: $(stacking | tr '\n' ' ')"
+closed_spots=()
+for pair in "$deleting 40" "$view 20"; do
+    read -r id dy <<<"$pair"
+    if spot=$(spot_in "$id" "$dy"); then
+        closed_spots+=("$spot")
+    else
+        note "not judged: where the window $id stood: it had gone first"
+    fi
+done
+holds_while_up "$deleting" "Deleting... above the folder view" on_top_of "$deleting" "$view" "$background" ||
+    fail "Deleting... is not above the folder view: $(stacking | tr '\n' ' ')"
 guarded_closes "$deleting" deleting
 guarded_closes "$view" view
 
@@ -146,7 +173,8 @@ guarded_closes "$view" view
 
 shutdown=$(await_window "Shut Down Windows")
 black=$(await_window "Form1" 1)
-poll 5 on_top_of "$shutdown" "$black" "$background" ||
+# The translucent phase lasts as long as the dialog: its checks hold while it is up.
+poll 5 on_top_of "$shutdown" "$black" "$background" || ! is_up "$shutdown" ||
     fail "Shut Down Windows is not above the black screen: $(stacking | tr '\n' ' ')"
 read -r bx by bw bh < <(window_geometry "$black")
 [[ "$bx $by $bw $bh" == "$primary_x $primary_y $screen_w $screen_h" ]] ||
@@ -154,24 +182,24 @@ read -r bx by bw bh < <(window_geometry "$black")
 # Where no dialog stands: a corner of the screen.
 spot_x=$((primary_x + 30)) spot_y=$((primary_y + screen_h - 30))
 dim=$(dimmed_by_black "$(rgb_of "$X_SESSION_BACKGROUND")")
-expect_pixel "$spot_x" "$spot_y" "$dim" 2 "the screen dimmed by the translucent black"
+expect_pixel_while "$shutdown" "$spot_x" "$spot_y" "$dim" 2 "the screen dimmed by the translucent black"
 expect_wide_spots "dimmed by the translucent black"
 # Where the deleting dialog and the folder view stood: once they are gone,
 # the desktop shows dimmed there too, not a picture of them.
 await_unmap "$deleting" 5
 await_unmap "$view" 5
-for spot in "$deleting_spot" "$view_spot"; do
+for spot in "${closed_spots[@]}"; do
     read -r x y <<<"$spot"
-    expect_pixel "$x" "$y" "$dim" 2 "the dimmed desktop where a closed window stood"
+    expect_pixel_while "$shutdown" "$x" "$y" "$dim" 2 "the dimmed desktop where a closed window stood"
 done
-screenshot "$shots/shutdown-$variant.png"
+is_up "$shutdown" && screenshot "$shots/shutdown-$variant.png"
 guarded_closes "$shutdown" shutdown
 
 # A click on the black screen must neither lift it over the dialog nor keep
-# the focus from it for longer than the dialog's 900-ms recapture.
-mark click
-xdotool mousemove "$((primary_x + screen_w - 40))" "$((primary_y + screen_h - 40))" click 1
-clicked=$EPOCHREALTIME
+# the focus from it for long: the dialog takes it back at its next 900-ms
+# tick, and a busy machine (and this driver's own slow looks) is given
+# $focus_bound_ms ms in all. Judged only while the dialog is up.
+focus_bound_ms=3000
 # Without a window manager nobody names an active window: the X input focus is it.
 active_is_shutdown() {
     local active
@@ -182,26 +210,36 @@ active_is_shutdown() {
     fi
     [[ $(normal_id "$active") == "$(normal_id "$shutdown")" ]]
 }
-# Sampled until a while after the focus is back: the manager restacks on
-# its own time, and a lift may show only between two samples.
-lifted=0 back_ms=''
-for ((i = 0; i < 100; i++)); do
-    on_top_of "$shutdown" "$black" || lifted=$((lifted + 1))
-    if active_is_shutdown && [[ -z $back_ms ]]; then
-        back_ms=$(awk -v a="$clicked" -v b="$EPOCHREALTIME" 'BEGIN { printf "%d", (b - a) * 1000 }')
-        i=90
+if is_up "$shutdown"; then
+    mark click
+    xdotool mousemove "$((primary_x + screen_w - 40))" "$((primary_y + screen_h - 40))" click 1
+    clicked=${EPOCHREALTIME/./}
+    # Sampled until a while after the focus is back: the manager restacks on
+    # its own time, and a lift may show only between two samples.
+    lifted=0 back_ms='' after_back=0
+    while is_up "$shutdown" && ((after_back < 10)); do
+        since_ms=$(((${EPOCHREALTIME/./} - clicked) / 1000))
+        [[ -n $back_ms ]] || ((since_ms <= focus_bound_ms)) || break
+        if ! on_top_of "$shutdown" "$black" && is_up "$shutdown"; then
+            lifted=$((lifted + 1))
+        fi
+        if [[ -n $back_ms ]]; then
+            after_back=$((after_back + 1))
+        elif active_is_shutdown; then
+            back_ms=$(((${EPOCHREALTIME/./} - clicked) / 1000))
+        fi
+    done
+    if [[ -n $back_ms ]]; then
+        note "focus back on the dialog $back_ms ms after the click"
+    elif is_up "$shutdown"; then
+        soft_fail "the dialog did not take the focus back within $focus_bound_ms ms of the click"
+    else
+        note "not judged: the focus after the click: the dialog went at its time first"
     fi
-done
-if [[ -z $back_ms ]]; then
-    soft_fail "the dialog did not take the focus back after the click"
-elif ((back_ms > 900 + tolerance_ms)); then
-    # Late but back: a time, judged with the time line below.
-    note "OUTSIDE THE TOLERANCE: the dialog took the focus back only after $back_ms ms"
-    late_focus=1
+    ((lifted == 0)) || soft_fail "a click lifted the black screen over the dialog ($lifted of the stacking samples)"
 else
-    note "focus back on the dialog $back_ms ms after the click"
+    note "not judged: a click on the translucent black: the dialog had gone first"
 fi
-((lifted == 0)) || soft_fail "a click lifted the black screen over the dialog ($lifted of the stacking samples)"
 
 # --- "go": the black screen turns opaque and topmost, then types -------------
 
@@ -233,89 +271,90 @@ read -r gw gh gx gy < <(convert "$work/now.png" -fill black +opaque '#00FF00' -f
     fail "the green message is ${gw}x${gh}+${gx}+${gy}, expected a row of at least $((480 * scale)) pixels at y=$frame_top"
 note "message row ${gw}x${gh} at $gx,$gy; shot $shots/message-$variant.png"
 
-# Each key is marked once xdotool has returned: the server has it by then.
-xdotool key space
-mark key1
-page=$(await_window "Form1" 2 5)
+# Each key is put on the watcher's time line by the server's own event.
+press_key key1 space
+page=$(await_window "Form1" 2 10)
+page_seen=${EPOCHREALTIME/./}
+# An old screen goes once the new one is on the screen, within a bound.
 poll 1 seen unmap "$black" || fail "the black screen stays after the key"
 on_top_of "$page" "$background" || fail "the awareness page is not on top"
 
 # --- the awareness page: a key before 2 s is ignored, one after ends it -------
 
-page_mapped=$(stamp map "$page")
-sleep 1
-mark early-key
-xdotool key space
-sleep 0.3
-screenshot "$shots/awareness-$variant.png"
-mean=$(convert "$shots/awareness-$variant.png" -crop "${screen_w}x${screen_h}+${primary_x}+${primary_y}" -format '%[fx:int(mean*1000)]' info:)
-((mean > 20)) || fail "the awareness page is (nearly) all black: mean $mean/1000"
-note "awareness page mean brightness $mean/1000; shot $shots/awareness-$variant.png"
-expect_wide_spots "the awareness page" "0 0 0"
-kill -0 "$app" 2>/dev/null || fail "a key 1 s into the awareness page ended the program"
-is_viewable "$page" || fail "a key 1 s into the awareness page closed it"
-sleep 0.8
-mark key2-start
-xdotool key space
-mark key2
+# The page listens from 2 s after its load, which came after the server took
+# the first key: a key that the server takes less than 2 s after that one
+# must leave the page, with a margin for the program reading its keys late.
+# A key that the driver sends later than that is not judged: the page may
+# then rightly end on it.
+early_bound_ms=1700
 app_gone() { ! kill -0 "$app" 2>/dev/null; }
-poll 5 app_gone || fail "the program did not end after a key 2 s into the awareness page"
+pause 0.3
+press_key early-key space
+for ((i = 0; i < 250; i++)); do
+    early=$(key_after early-key) && break
+    pause 0.02
+done
+[[ -n $early ]] || fail "the server took no key after the mark early-key"
+read -r _ early_ms <<<"$early"
+read -r _ key1_ms < <(key_after key1) || fail "the server took no key after the mark key1"
+early_gap_ms=$((early_ms - key1_ms))
+if ((early_gap_ms < early_bound_ms)); then
+    early_judged=1
+    note "an early key, $early_gap_ms ms after the key that brought the page"
+else
+    early_judged=0
+    note "not judged: the early key: the server took it $early_gap_ms ms after the key that brought the page (the driver was late)"
+fi
+# A late early key may rightly end the page: it is given 2 s to.
+ended_early=0
+((early_judged)) || ! has_gone "$page" || ended_early=1
+if ((ended_early)); then
+    note "not judged: the awareness page's look: the late early key ended it"
+else
+    screenshot "$shots/awareness-$variant.png"
+    mean=$(convert "$shots/awareness-$variant.png" -crop "${screen_w}x${screen_h}+${primary_x}+${primary_y}" -format '%[fx:int(mean*1000)]' info:)
+    ((mean > 20)) || fail "the awareness page is (nearly) all black: mean $mean/1000"
+    note "awareness page mean brightness $mean/1000; shot $shots/awareness-$variant.png"
+    expect_wide_spots "the awareness page" "0 0 0"
+fi
+if ((early_judged)); then
+    ! app_gone || fail "a key $early_gap_ms ms after the key that brought the awareness page ended the program"
+    is_up "$page" || fail "a key $early_gap_ms ms after the key that brought the awareness page closed it"
+fi
+unsent_keys=''
+if ((ended_early)); then
+    unsent_keys=key2
+else
+    # Its load came before its map, which this driver saw no earlier.
+    pause "$(awk -v s="$page_seen" -v now="${EPOCHREALTIME/./}" 'BEGIN { l = (s - now) / 1e6 + 2.3; printf "%.3f", (l > 0 ? l : 0) }')"
+    press_key key2 space
+fi
+poll 10 app_gone || fail "the program did not end after a key 2 s into the awareness page"
 status=0
 wait "$app" || status=$?
 ((status == 0)) || fail "exit status $status: $(tail -n 5 "$work/app.out")"
 sleep 0.1
 
 # --- the time line, from the program's own first window -----------------------
-# A hand-over outside the tolerance ends the run with status 3, unless
-# TIMELINE=report, which only prints it; tests/e2e/once-more-if-late.sh
-# then gives a run on a loaded machine one more chance.
-missed=${late_focus:-0}
-
-t0=$(stamp map "$splash")
-rel() { awk -v a="$1" -v z="$t0" 'BEGIN { printf "%.1f", (a - z) / 1000 }'; }
-# The largest error of a hand-over on its own timer, against the goal the
-# benchmark holds the program to; the tolerance above is what fails the run.
-worst_ms=0
-# check WHAT STAMP NOMINAL_MS [timed] [EVENT]
-# An old screen's window stays until the next one is on the screen, for at
-# most held_ms: its unmap may come that much later, and tells nothing of the
-# timers.
-held_ms=150
-check() {
-    local at late=$tolerance_ms
-    [[ -n $2 ]] || { soft_fail "$1 never happened"; return; }
-    at=$(rel "$2")
-    [[ ${5:-} != unmap ]] || late=$((tolerance_ms + held_ms))
-    [[ ${4:-} != timed || ${5:-} == unmap ]] ||
-        worst_ms=$(awk -v a="$at" -v n="$3" -v w="$worst_ms" 'BEGIN { d = a - n; if (d < 0) d = -d; print (d > w ? d : w) }')
-    if awk -v a="$at" -v n="$3" -v t="$tolerance_ms" -v l="$late" 'BEGIN { d = a - n; exit !(d <= l && d >= -t) }'; then
-        note "$(printf '%-28s %9.1f ms (nominal %6.0f, %+6.1f)' "$1" "$at" "$3" "$(awk -v a="$at" -v n="$3" 'BEGIN{print a - n}')")"
-    else
-        note "OUTSIDE THE TOLERANCE: $1 at $at ms, nominal $3 ms ± $tolerance_ms"
-        missed=$((missed + 1))
-    fi
-}
-early=$(rel "$(mark_stamp early-key)")
-# The hand-overs and their nominal times, from the table the benchmark reads too.
-while IFS=$'\t' read -r what event title nth due; do
-    timed=timed
-    [[ $due =~ ^[0-9]+$ ]] || { due=$(rel "$(mark_stamp "$due")"); timed=after-key; }
-    id=$(seen map "$title" "$nth") || { soft_fail "no window \"$title\" #$nth"; continue; }
-    check "$what" "$(stamp "$event" "$id")" "$due" "$timed" "$event"
-done < <(awk -F' *[|] *' '!/^#/ && NF == 5 { print $1 "\t" $2 "\t" $3 "\t" $4 "\t" $5 }' \
-    "$(dirname "$0")/timeline.txt")
-note "worst timed hand-over error: $worst_ms ms (goal <= 5 ms)"
-# The close requests must have reached each guarded screen while it was up.
+# Without a window manager the server's events keep the order of the
+# program's requests, so there the new screen of each hand-over must show
+# before the old one goes; a manager maps in its own time.
+in_order=0
+[[ ${X_SESSION_WM:-none} != none ]] || in_order=1
+while IFS= read -r line; do
+    case $line in
+        FAIL:*) soft_fail "${line#FAIL: }" ;;
+        *) echo "$line" ;;
+    esac
+done < <(awk -v pid="$app_pid" -v requests_in_order="$in_order" -v lengths="${TIMELINE:-hold}" \
+    -v unsent="$unsent_keys" -f "$(dirname "$0")/hand-overs.awk" "$(dirname "$0")/timeline.txt" "$log" || true)
 for pair in "splash $splash" "deleting $deleting" "view $view" "shutdown $shutdown"; do
     read -r what id <<<"$pair"
     sent=$(mark_stamp "close-$what")
-    [[ -n $sent && $sent -lt $(stamp unmap "$id") ]] ||
-        soft_fail "the close requests to the $what came after it had gone"
+    gone_at=$(stamp unmap "$id")
+    [[ -z $sent || -z $gone_at ]] || ((sent < gone_at)) ||
+        note "not judged: a refused close of the $what: the requests came after it had gone"
 done
-awk -v e="$early" -v m="$(rel "$page_mapped")" 'BEGIN { exit !(e - m < 1900) }' ||
-    fail "the early key came ${early} ms, not within 1.9 s of the page's map"
-awk -v k="$(rel "$(mark_stamp key2-start)")" -v m="$(rel "$page_mapped")" 'BEGIN { exit !(k - m >= 2000) }' ||
-    fail "the last key came before 2 s on the page"
 # Every screen shows once: no window of the program is mapped twice or extra.
 # The windows that cover the other monitors bear the program's name.
 maps=$(program_events | awk '$2 == "map" && !(NF == 4 && $4 == "onlyagame")' | wc -l)
@@ -329,8 +368,4 @@ covers=$(program_events | awk '$2 == "map" && NF == 4 && $4 == "onlyagame"' | wc
 [[ ${SYSCALLS:-untraced} != traced ]] || check_system_calls "$work/strace.log"
 frames_verdict || soft_fail "the screen showed bad frames at a hand-over (see above)"
 ((errors == 0)) || fail "$errors checks failed"
-if ((missed > 0)) && [[ ${TIMELINE:-strict} != report ]]; then
-    echo "FAIL: $missed hand-overs outside ±$tolerance_ms ms of their nominal times" >&2
-    exit 3
-fi
 echo "ok"

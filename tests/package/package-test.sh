@@ -110,7 +110,7 @@ check "other arguments start the show" test "$(answer junk 2>&1 >/dev/null)" = \
 scenario=(env X11_WINDOW_WATCH="$build/tests/e2e/watch/x11-window-watch"
     X11_FOREIGN_WINDOW="$build/tests/e2e/fixtures/x11-foreign-window"
     E2E_SHOTS_DIR="$build/package-test-shots"
-    "$source_dir/tests/e2e/once-more-if-late.sh" "$source_dir/tools/x-session"
+    "$source_dir/tools/x-session"
     --wm openbox --compositor picom --panel top -- "$source_dir/tests/e2e/scenario.sh")
 echo "# the whole scenario with the unpacked program"
 check "the unpacked program plays the whole scenario" env ONLYAGAME="$program" "${scenario[@]}"
