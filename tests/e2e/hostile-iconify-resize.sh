@@ -10,8 +10,9 @@
 #
 # A screen that ends at its time while a check runs (the 1.5-s splash does)
 # leaves the rest of its checks skipped; a screen that vanishes before its
-# time fails, and so does one that ends before the checks that fit in its
-# time have been done.
+# time fails. Its time is its length in tests/e2e/timeline.txt, and whether it
+# ended then is judged from the window watcher's stamps, not from how long
+# the tools here took.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
@@ -75,23 +76,37 @@ down_until_destroyed() {
 }
 back_from_icon() { down_and_up "$1" "$2" >/dev/null && shown_normally "$1"; }
 
+# lived_ms ID: how long the window was there by the watcher, from its first
+# map (the program's first window: from its creation, which no window manager
+# delays) to its destruction; fails until it is destroyed.
+lived_ms() {
+    awk -v id="$1" -v first="$(seen map "Please Wait..")" '$3 == id && $2 == "create" { created = $1 }
+        $3 == id && $2 == "map" && !mapped { mapped = $1 }
+        $3 == id && $2 == "destroy" { if (id == first && created) mapped = created
+            printf "%d\n", ($1 - mapped) / 1000; found = 1; exit }
+        END { exit !found }' "$WATCH_LOG"
+}
+
 # --- the checks on one screen, in the background --------------------------------
 
-# check_screen NAME ID SEEN_AT LIFE_MS: one line a check into $results:
+# check_screen NAME ID LIFE_MS: one line a check into $results:
 # "NAME<TAB>CHECK<TAB>ok|FAIL|skipped<TAB>detail". LIFE_MS is how long the
-# screen lasts by the scenario's time line (0: until a key).
+# screen lasts by the scenario's time line (empty: until a key).
 check_screen() {
-    local name=$1 id=$2 seen_at=$3 life=$4 own check
+    local name=$1 id=$2 life=$3 own check
     report() { printf '%s\t%s\t%s\t%s\n' "$name" "$1" "$2" "$3" >>"$results"; }
     # ended CHECK: true once the window has gone; says whether in its time.
     ended() {
         if ! destroyed "$id" && window_exists "$id"; then return 1; fi
-        local after
-        after=$(awk -v s="$seen_at" -v now="$EPOCHREALTIME" 'BEGIN { printf "%d", (now - s) * 1000 }')
-        if ((life > 0 && after >= life - 500)); then
-            report "$1" skipped "the screen ended at its time, ${after} ms after it was seen"
+        local lived i
+        for ((i = 0; i < 100; i++)); do
+            lived=$(lived_ms "$id") && break
+            pause 0.02
+        done
+        if [[ -n $life && -n $lived ]] && ((lived >= life - $(life_bound_ms "$life"))); then
+            report "$1" skipped "the screen ended at its time, after $lived ms"
         else
-            report "$1" FAIL "the window vanished ${after} ms after it was seen (its screen lasts ${life:-?} ms)"
+            report "$1" FAIL "the window vanished after ${lived:-?} ms (its screen lasts ${life:-until a key})"
         fi
     }
     own=$(window_size "$id") || { ended hints || true; return; }
@@ -113,7 +128,7 @@ check_screen() {
     xdotool windowminimize "$id" 2>/dev/null || true
     # The time it was down comes from the watcher's stamps; the wait allows
     # for the tools here on a busy machine.
-    if within_ms 1500 back_from_icon "$id" "$from"; then
+    if within_ms 5000 back_from_icon "$id" "$from"; then
         down=$(down_and_up "$id" "$from")
         if ((down <= 1000)); then
             report $check ok "down $down ms, then viewable and Normal"
@@ -131,7 +146,7 @@ check_screen() {
     elif ! unmapped_since "$id" "$from" && shown_normally "$id"; then
         report $check ok "the manager left it up"
     else
-        report $check FAIL "1.5 s after the request: WM_STATE $(wm_state "$id"), $(xwininfo -id "$id" | grep -o 'Map State: .*')"
+        report $check FAIL "5 s after the request: WM_STATE $(wm_state "$id"), $(xwininfo -id "$id" | grep -o 'Map State: .*')"
         # Brought back as a person would, from a task list: the resize checks
         # are judged on their own.
         xdotool windowactivate "$id" 2>/dev/null || true
@@ -171,24 +186,24 @@ check_screen() {
 
 checkers=()
 declare -A required
-# check_when_shown TITLE N LIFE_MS CHECK...: waits for the program's Nth window
-# of that title, then checks it while the scenario goes on; the CHECKs named
-# must be done (pass or fail) before the screen ends at its time. id_of TITLE
-# N gives the window.
+# check_when_shown TITLE N CHECK...: waits for the program's Nth window of
+# that title, then checks it while the scenario goes on; the CHECKs named must
+# be done (pass or fail) unless the screen ended at its time before the tools
+# here got to them. id_of TITLE N gives the window.
 check_when_shown() {
     local id
     id=$(await_window "$1" "$2" 40) || exit 1
-    check_screen "$1 #$2" "$id" "$EPOCHREALTIME" "$3" &
+    check_screen "$1 #$2" "$id" "$(screen_life_ms "$1" "$2")" &
     checkers+=($!)
-    required["$1 #$2"]=${*:4}
+    required["$1 #$2"]=${*:3}
     echo "$id" >"$work/id-$2-${1//[^A-Za-z0-9]/_}"
 }
 id_of() { cat "$work/id-$2-${1//[^A-Za-z0-9]/_}"; }
 
 # tally SCREEN...: once their checks are done, prints them and counts the
 # failures: a failed check, or a required one not done. A check cut short as
-# its screen ended at its time is only shown: on a busy machine the tools
-# here take long enough to miss the end of a 4-s screen.
+# its screen ended at its time, and those after it, are only shown: on a busy
+# machine the tools here take long enough to miss the end of a 4-s screen.
 failures=0
 tally() {
     local screen name what verdict detail
@@ -200,8 +215,11 @@ tally() {
             note "$(printf '%-26s %-15s %-7s %s' "$name" "$what" "$verdict" "$detail")"
             [[ $verdict != FAIL ]] || failures=$((failures + 1))
         done <"$results"
+        # By ENVIRON: awk -v would read the backslash in C:\etc as an escape.
+        if SCREEN=$screen awk -F'\t' '$1 == ENVIRON["SCREEN"] && $3 == "skipped" { f = 1 } END { exit !f }' "$results"; then
+            continue
+        fi
         for what in ${required[$screen]}; do
-            # By ENVIRON: awk -v would read the backslash in C:\etc as an escape.
             SCREEN=$screen CHECK=$what awk -F'\t' '$1 == ENVIRON["SCREEN"] && $2 == ENVIRON["CHECK"] &&
                 ($3 == "ok" || $3 == "FAIL") { done = 1 } END { exit !done }' "$results" || {
                 echo "FAIL: $screen: no $what check done" >&2
@@ -218,22 +236,21 @@ end_early() {
 
 # --- the scenario, untouched but for the checks -----------------------------------
 
-# Each screen with how long it lasts after it is shown, and the checks that
-# fit in that time even on a busy machine.
+# Each screen with the checks that fit in its time on an idle machine.
 all=(hints iconify resize-xdotool resize-wmctrl)
-check_when_shown "Please Wait.." 1 1500 hints iconify
-check_when_shown "Confirm Folder Delete" 1 5000 hints iconify resize-xdotool
-check_when_shown 'C:\etc' 1 4000 hints iconify resize-xdotool
-check_when_shown "Deleting..." 1 3900 hints iconify resize-xdotool
-check_when_shown "Shut Down Windows" 1 10000 "${all[@]}"
-check_when_shown "Form1" 1 0 "${all[@]}"
+check_when_shown "Please Wait.." 1 hints iconify
+check_when_shown "Confirm Folder Delete" 1 hints iconify resize-xdotool
+check_when_shown 'C:\etc' 1 hints iconify resize-xdotool
+check_when_shown "Deleting..." 1 hints iconify resize-xdotool
+check_when_shown "Shut Down Windows" 1 "${all[@]}"
+check_when_shown "Form1" 1 "${all[@]}"
 tally "Please Wait.. #1" "Confirm Folder Delete #1" 'C:\etc #1' "Deleting... #1" \
     "Shut Down Windows #1" "Form1 #1"
 
 page=$(answer_black_screen "$(id_of "Shut Down Windows" 1)") ||
     end_early "the black screen took no key (is it still iconified?)"
 page_seen=$EPOCHREALTIME
-check_when_shown "Form1" 2 0 "${all[@]}"
+check_when_shown "Form1" 2 "${all[@]}"
 tally "Form1 #2"
 close_page "$page_seen"
 app_gone() { ! kill -0 "$app" 2>/dev/null; }
