@@ -18,15 +18,18 @@ stand_in crash 'ulimit -c 0; kill -SEGV $$'
 stand_in error 'exit 3'
 stand_in windowless 'exec sleep 4'
 
-# expect STAND-IN REASON: the driver fails the stand-in and names the reason.
+# expect STAND-IN REASON: the driver fails the stand-in and names the reason
+# (an extended regular expression).
 expect() {
     local status=0
     "$CARELESS_USER" --seed 1 "$work/$1" >"$work/$1.out" 2>&1 || status=$?
     ((status == 1)) || { cat "$work/$1.out"; fail "$1: driver status $status, not 1"; }
-    grep -q "^FAIL seed 1: $2" "$work/$1.out" || { cat "$work/$1.out"; fail "$1: no '$2'"; }
+    grep -Eq "^FAIL seed 1: $2" "$work/$1.out" || { cat "$work/$1.out"; fail "$1: no '$2'"; }
     grep -q '^replay: careless-user --seed 1' "$work/$1.out" || fail "$1: no replay line"
     note "$1: $(grep -m1 '^FAIL' "$work/$1.out")"
 }
 expect crash 'crashed: killed by signal 11'
 expect error 'ended with exit 3'
-expect windowless 'alive with none of its windows shown for 4'
+# Windowless for its 4 s, or longer as a busy machine reaps it late: more than
+# the 3 s allowed either way.
+expect windowless 'alive with none of its windows shown for ([4-9]|[1-9][0-9])\.[0-9] s'
