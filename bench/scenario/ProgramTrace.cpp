@@ -28,7 +28,7 @@ ProgramTrace ProgramTrace::read(const std::string& path) {
         if (kind == "wake") {
             trace.m_wakeUps.push_back(micros(at));
         } else if (kind == "libxcb-poll") {
-            ++trace.m_libxcbPolls;
+            trace.m_libxcbPolls.push_back(micros(at));
         } else if (kind == "map" || kind == "unmap" || kind == "destroy") {
             long long wire = -1;
             Request request{kind == "map", micros(at), std::nullopt, 0};
@@ -52,6 +52,12 @@ std::optional<Micros> ProgramTrace::wakeUpBefore(Micros at) const {
         return std::nullopt;
     }
     return *std::prev(after);
+}
+
+std::size_t ProgramTrace::libxcbPollsBetween(Micros from, Micros to) const {
+    return static_cast<std::size_t>(
+        std::count_if(m_libxcbPolls.begin(), m_libxcbPolls.end(),
+                      [&](Micros at) { return from <= at && at <= to; }));
 }
 
 std::optional<ProgramTrace::Request> ProgramTrace::firstMap(unsigned window) const {

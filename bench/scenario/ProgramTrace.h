@@ -30,14 +30,15 @@ public:
     std::optional<Request> firstMap(unsigned window) const;
     std::optional<Request> firstRemoval(unsigned window, Micros after) const;
 
-    // The event loop's polls that may sleep, and libxcb's: for a reply, or for
-    // room to write.
+    // The event loop's polls that may sleep, and libxcb's: before each flush
+    // and for each reply.
     std::size_t wakeUps() const { return m_wakeUps.size(); }
-    std::size_t libxcbPolls() const { return m_libxcbPolls; }
+    std::size_t libxcbPolls() const { return m_libxcbPolls.size(); }
+    std::size_t libxcbPollsBetween(Micros from, Micros to) const;
 
 private:
     std::vector<Micros> m_wakeUps;  // in order
-    std::size_t m_libxcbPolls{0};
+    std::vector<Micros> m_libxcbPolls;
     std::vector<Request> m_requests;
 };
 

@@ -18,8 +18,8 @@
 // Loaded into a program with LD_PRELOAD by scenario_bench alone. It stamps on
 // CLOCK_MONOTONIC what a hand-over is made of in a Qt program on X:
 //   - each wake-up of the main thread's event loop (a ppoll that may block),
-//   - each poll of the main thread inside libxcb (for a reply, or for room
-//     to write),
+//   - each poll of the main thread inside libxcb (before a flush, or for a
+//     reply),
 //   - each map, unmap and destroy request made through libxcb,
 //   - and, for each such request, when the next write to its connection's
 //     socket returned: the moment the request was on the wire.

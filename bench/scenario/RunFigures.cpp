@@ -47,7 +47,8 @@ std::optional<RunFigures::HandOver> RunFigures::handOver(const std::string& titl
     if (!tick || !mapped) {
         return std::nullopt;
     }
-    return HandOver{ms(*request->onWire - *tick), ms(mapped->at - *request->onWire)};
+    return HandOver{ms(*request->onWire - *tick), ms(mapped->at - *request->onWire),
+                    m_trace.libxcbPollsBetween(*tick, *request->onWire)};
 }
 
 std::optional<double> RunFigures::shownUntilGoneMs(const std::string& title, int nth) const {

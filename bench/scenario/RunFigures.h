@@ -30,6 +30,9 @@ public:
         // From the request on the wire to the window mapped: the X server's
         // and the window manager's part.
         double managerMs;
+        // Polls inside libxcb during the own part: libxcb polls the
+        // connection before each flush and for each reply it waits for.
+        std::size_t libxcbPolls;
     };
     std::optional<HandOver> handOver(const std::string& title, int nth) const;
 

@@ -245,8 +245,9 @@ bool reportScreens(const std::vector<Screen>& screens, const RunFigures& ours,
 // and the program's own part within the goal.
 bool reportHandOvers(const std::vector<bench::HandOver>& table, const RunFigures& ours,
                      const RunFigures& floor) {
-    std::printf("  %-22s %20s %20s   %s (goal: own part <= %.0f)\n", "hand-over", "own part ms",
-                "floor's own part ms", "window manager's part ms, ours / floor's", kHandOverGoalMs);
+    std::printf("  %-22s %20s %20s   %-42s %s (goal: own part <= %.0f)\n", "hand-over",
+                "own part ms", "floor's own part ms", "window manager's part ms, ours / floor's",
+                "libxcb's polls in it (flushes, replies), ours / floor's", kHandOverGoalMs);
     bool held = true;
     for (const bench::HandOver& row : table) {
         if (row.kind != "map") {
@@ -262,11 +263,16 @@ bool reportHandOvers(const std::vector<bench::HandOver>& table, const RunFigures
         const auto manager = [](const auto& parts) {
             return parts ? std::optional<double>{parts->managerMs} : std::nullopt;
         };
-        std::printf("  %-22s %13s %-6s %20s   %12s / %s\n", row.what.c_str(),
-                    shown(own(ourParts), "%.2f").c_str(), verdict(within),
-                    shown(own(floorParts), "%.2f").c_str(),
-                    shown(manager(ourParts), "%.1f").c_str(),
-                    shown(manager(floorParts), "%.1f").c_str());
+        const auto polls = [](const auto& parts) {
+            return parts ? std::optional<double>{static_cast<double>(parts->libxcbPolls)}
+                         : std::nullopt;
+        };
+        std::printf(
+            "  %-22s %13s %-6s %20s   %12s / %-27s %s / %s\n", row.what.c_str(),
+            shown(own(ourParts), "%.2f").c_str(), verdict(within),
+            shown(own(floorParts), "%.2f").c_str(), shown(manager(ourParts), "%.1f").c_str(),
+            shown(manager(floorParts), "%.1f").c_str(), shown(polls(ourParts), "%.0f").c_str(),
+            shown(polls(floorParts), "%.0f").c_str());
     }
     std::printf(
         "  (own part: from the wake-up before the map request to the request on the wire; "
