@@ -330,7 +330,7 @@ int runBench() {
         verdict(wakeUpsHeld));
     std::printf(
         "    polls of the main thread that may sleep: the event loop's %zu, floor %zu; libxcb's "
-        "(a reply, or room to write) %zu, floor %zu\n",
+        "(before each flush, for each reply) %zu, floor %zu\n",
         ourTrace.wakeUps(), floorTrace.wakeUps(), ourTrace.libxcbPolls(), floorTrace.libxcbPolls());
 
     const double wall = static_cast<double>(app.endedAt - app.startedAt) / 1e6;
@@ -358,7 +358,12 @@ int runBench() {
     std::printf("  exit status %d\n", usage.status);
 
     const bool held = screensHeld && handOversHeld && wakeUpsHeld && usage.status == 0;
-    std::printf("  goals: %s\n", held ? "all held" : "MISSED");
+    std::printf(
+        "  goals: every screen within %.0f ms of the floor's %s; every hand-over's own part <= "
+        "%.0f "
+        "ms %s; wake-ups <= %.2f x the floor's %s; the program ended well %s\n",
+        kScreenGoalMs, verdict(screensHeld), kHandOverGoalMs, verdict(handOversHeld), kWakeUpGoal,
+        verdict(wakeUpsHeld), verdict(usage.status == 0));
     return held ? 0 : 1;
 }
 
