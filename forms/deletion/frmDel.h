@@ -3,9 +3,10 @@
 #include "platform/forms/Forms.h"
 
 // "Deleting...": names the folder and plays the file-deletion clip above a
-// Cancel button that does nothing. It polls its hidden label lblGo every
-// millisecond; once the folder view blanks it, the dialog closes and brings up
-// the shutdown scene. The user cannot close it.
+// Cancel button that does nothing. It polls its hidden label lblGo with a
+// 1-ms timer, which ticks at the clock's resolution; at the first poll after
+// the folder view blanks it, the dialog closes and brings up the shutdown
+// scene again. The user cannot close it.
 class frmDel final : public forms::Form {
 public:
     frmDel();

@@ -4,8 +4,10 @@
 
 // "Confirm Folder Delete": asks whether the Windows folder is to be deleted.
 // Every way out (either button, a close request, five seconds) leads on to
-// the folder view. A cursor probe 2 ms after load swaps the two captions when
-// the pointer rests on a foreign command button of the classic kind.
+// the folder view. A cursor probe at the first tick of its 2-ms timer, a
+// resolution period after the load, when the dialog is on the screen, swaps
+// the two captions when the pointer rests on a foreign command button of the
+// classic kind.
 class frmDelAsk final : public forms::Form {
 public:
     frmDelAsk();

@@ -142,11 +142,8 @@ void Form::buildWindow() {
 
 void Form::load() {
     FlagGuard loading(m_loading);
-    {
-        const clk::Clock::RuntimeWork building(Runtime::instance().clock());
-        if (!m_window) {
-            buildWindow();
-        }
+    if (!m_window) {
+        buildWindow();
     }
     m_loaded = true;
     Runtime::instance().formLoaded(this);
@@ -187,7 +184,6 @@ void Form::Show() {
     if (m_window->isVisible()) {
         return;
     }
-    const clk::Clock::RuntimeWork showing(Runtime::instance().clock());
     placeAtFirstShow();
     x11::expectFirstFrame(m_window);
     m_window->show();
@@ -207,10 +203,7 @@ void Form::SetFocus() {
 
 win32::HWND Form::hWnd() {
     ensureLoaded();
-    {
-        const clk::Clock::RuntimeWork creating(Runtime::instance().clock());
-        m_window->winId();
-    }
+    m_window->winId();
     return win32::WindowTable::instance().handleOf(m_window, "FormsForm");
 }
 

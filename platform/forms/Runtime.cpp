@@ -30,8 +30,6 @@ void Runtime::dispatch(const std::function<void()>& handler) {
     if (m_ended) {
         return;
     }
-    // Outside a tick, what the handler starts counts from when it is done.
-    const clk::Clock::StartsCountFromEnd counting(clock());
     ++m_depth;
     try {
         handler();

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -79,95 +82,118 @@ TEST_F(Round, ATimerStartedInARoundWaitsForItsOwnPeriod) {
     EXPECT_EQ(log, (std::vector<std::string>{"old@10", "old@20", "new@20"}));
 }
 
-// A 1-ms poll ticks at the resolution, but what another handler signals it
-// sees in the same round, and from that shared wake-up it counts afresh.
-TEST_F(Round, APollLooksRightAfterAnotherTimersHandlerAndSharesItsWakeUp) {
-    clock.start(1, [&] { note("poll"); });  // due at 10, 20, 30, ...
-    clock.setMs(5);
-    clock.start(20, [&] { note("signal"); });  // due at 25, 45, ...
-    for (double ms : {10, 20, 25}) {
-        clock.setMs(ms);
-        clock.fire();
-    }
-    EXPECT_EQ(log, (std::vector<std::string>{"poll@10", "poll@20", "signal@25", "poll@25"}));
-    EXPECT_EQ(clock.wokenFor(), 35'000) << "no wake-up at 30 for the poll alone";
-    for (double ms : {35, 45}) {
-        clock.setMs(ms);
-        clock.fire();
-    }
-    EXPECT_EQ(log, (std::vector<std::string>{"poll@10", "poll@20", "signal@25", "poll@25",
-                                             "poll@35", "poll@45", "signal@45", "poll@45"}));
-}
-
-TEST_F(Round, PollsAloneDoNotLookTwice) {
-    clock.start(1, [&] { note("a"); });
-    clock.start(2, [&] { note("b"); });
-    clock.setMs(10);
-    clock.fire();
-    EXPECT_EQ(log, (std::vector<std::string>{"a@10", "b@10"}));
-}
-
-// Times started in a tick, after some of the runtime's own window building
-// and some of the program's work: only the program's work delays the count.
-struct StartAfterWork {
+// What one case does before the clock is woken: it starts timers, and its
+// handlers note when they run and may work (spend time) around what they start.
+struct Story {
     const char* name;
-    double runtimeMs;
-    double programMs;
-    Micros due;
+    std::function<void(Round&)> begin;
+    std::vector<double> wakeUps;  // ms, one round each
+    std::vector<std::string> log;
+    Micros nextWakeUp;
 };
 
-class StartsInATick : public Round, public testing::WithParamInterface<StartAfterWork> {};
-
-TEST_P(StartsInATick, CountFromTheDueTimePlusTheProgramsWork) {
-    const StartAfterWork& c = GetParam();
-    clk::TimerId first = 0;
-    first = clock.start(100, [&] {
-        clock.stop(first);
-        {
-            const clk::Clock::RuntimeWork building(clock);
-            clock.spend(c.runtimeMs);
-        }
-        clock.spend(c.programMs);
-        clock.start(1000, [] {});
-    });
-    clock.setMs(103);  // delivered 3 ms late
-    clock.fire();
-    EXPECT_EQ(clock.nextDue(), c.due);
-    EXPECT_EQ(clock.wokenFor(), c.due);
+void PrintTo(const Story& story, std::ostream* out) {
+    *out << story.name;
 }
 
-// Outside a tick (start-up, a click), a handler's timers count from its end,
-// when the windows it showed are ready; inside a tick the hold does nothing.
-TEST_F(Round, AHandlerFromOutsideStartsItsTimersAtItsEnd) {
-    clock.setMs(50);
-    {
-        const clk::Clock::StartsCountFromEnd counting(clock);
-        clock.start(100, [] {});
-        clock.spend(30);  // the window is built and shown
-        EXPECT_EQ(clock.wokenFor(), -1) << "woken before the count is known";
+class Rounds : public Round, public testing::WithParamInterface<Story> {};
+
+TEST_P(Rounds, FireWhatIsDueAndCountEachTimerFromItsStart) {
+    const Story& story = GetParam();
+    story.begin(*this);
+    for (double ms : story.wakeUps) {
+        clock.setMs(ms);
+        clock.fire();
     }
-    EXPECT_EQ(clock.nextDue(), 180'000);
-    EXPECT_EQ(clock.wokenFor(), 180'000);
+    EXPECT_EQ(log, story.log);
+    EXPECT_EQ(clock.wokenFor(), story.nextWakeUp);
 }
 
-TEST_F(Round, InsideATickTheHoldChangesNothing) {
-    clk::TimerId once = 0;
-    once = clock.start(700, [&] {
-        clock.stop(once);
-        const clk::Clock::StartsCountFromEnd counting(clock);
-        clock.start(1000, [] {});
-        clock.spend(40);
-    });
-    clock.setMs(700);
-    clock.fire();
-    EXPECT_EQ(clock.nextDue(), 1'700'000);
+// A tick at 100 whose handler works `before` ms, starts a 1000-ms timer, then
+// works `after` ms: the new count runs from the moment it was set.
+std::function<void(Round&)> startsOneSecond(double before, double after) {
+    return [=](Round& r) {
+        auto starter = std::make_shared<clk::TimerId>();
+        *starter = r.clock.start(100, [&r, starter, before, after] {
+            r.clock.stop(*starter);
+            r.note("starter");
+            r.clock.spend(before);
+            r.clock.start(1000, [&r] { r.note("second"); });
+            r.clock.spend(after);
+        });
+    };
 }
 
-INSTANTIATE_TEST_SUITE_P(Work, StartsInATick,
-                         testing::Values(StartAfterWork{"None", 0, 0, 1'100'000},
-                                         StartAfterWork{"RuntimeOnly", 12, 0, 1'100'000},
-                                         StartAfterWork{"ProgramOnly", 0, 7, 1'107'000},
-                                         StartAfterWork{"Both", 12, 7, 1'107'000}),
-                         [](const auto& info) { return info.param.name; });
+// A 1-ms poll started at 0 (due at 10, 20, ...) beside another timer.
+std::function<void(Round&)> pollBeside(int otherMs) {
+    return [=](Round& r) {
+        r.clock.start(1, [&r] { r.note("poll"); });
+        r.clock.start(otherMs, [&r] { r.note("other"); });
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stories, Rounds,
+    testing::Values(
+        Story{"SetInATickOnTime", startsOneSecond(0, 0), {100}, {"starter@100"}, 1'100'000},
+        Story{"SetInALateTick", startsOneSecond(0, 0), {103}, {"starter@103"}, 1'103'000},
+        Story{"SetAfterLongWindowWork", startsOneSecond(40, 0), {100}, {"starter@100"}, 1'140'000},
+        Story{"WorkAfterSettingDoesNotDelayIt",
+              startsOneSecond(0, 40),
+              {100},
+              {"starter@100"},
+              1'100'000},
+        Story{"SetByAHandlerOutsideATick",
+              [](Round& r) {
+                  r.clock.setMs(50);
+                  r.clock.start(100, [&r] { r.note("timer"); });
+                  r.clock.spend(30);  // the windows it showed are built
+              },
+              {150},
+              {"timer@150"},
+              250'000},
+        Story{"PollStartedInARoundWaitsForTheNext",
+              [](Round& r) {
+                  r.clock.start(100, [&r] {
+                      r.note("starter");
+                      r.clock.start(1, [&r] { r.note("poll"); });
+                      r.clock.spend(15);  // due at 110, inside this round
+                  });
+              },
+              {100, 120},
+              {"starter@100", "poll@120"},
+              130'000},
+        Story{"PollStartedOutsideWaitsTheResolution",
+              [](Round& r) {
+                  r.clock.setMs(5);
+                  r.clock.start(2, [&r] { r.note("poll"); });
+              },
+              {7, 14, 15},
+              {"poll@15"},
+              25'000},
+        Story{"PollNotDueWaitsForItsOwnWakeUp",
+              pollBeside(25),
+              {10, 20, 25, 30},
+              {"poll@10", "poll@20", "other@25", "poll@30"},
+              40'000},
+        Story{"PollDueWithAnotherTimerSharesItsWakeUp",
+              pollBeside(20),
+              {10, 20},
+              {"poll@10", "poll@20", "other@20"},
+              30'000},
+        Story{"PollsAloneLookOnce",
+              [](Round& r) {
+                  r.clock.start(1, [&r] { r.note("a"); });
+                  r.clock.start(2, [&r] { r.note("b"); });
+              },
+              {10},
+              {"a@10", "b@10"},
+              20'000},
+        Story{"MissedPeriodsCollapseAndKeepThePhase",
+              pollBeside(1000),
+              {10, 47, 50},
+              {"poll@10", "poll@47", "poll@50"},
+              60'000}),
+    [](const auto& info) { return info.param.name; });
 
 }  // namespace

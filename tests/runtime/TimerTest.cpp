@@ -72,6 +72,19 @@ INSTANTIATE_TEST_SUITE_P(
                       IntervalChange{"NewPeriod", 120, 200, {100, 320}}),
     [](const auto& info) { return info.param.name; });
 
+// A click or a key runs a handler outside any tick: the count it starts runs
+// from the moment the interval is set, not from when the handler is done.
+TEST_F(Timers, AnIntervalSetByAHandlerCountsFromTheMomentItIsSet) {
+    Ticking& form = shown();
+    clock.advanceTo(50);
+    runtime().dispatch([&] {
+        form.Timer1.Interval = 100;
+        clock.spend(30);  // the handler works on
+    });
+    clock.advanceTo(400);
+    EXPECT_EQ(form.ticks, (Ms{150, 250, 350}));
+}
+
 TEST_F(Timers, IntervalsBelowTheResolutionTickAtTheResolution) {
     Ticking& form = shown();
     clock.advanceTo(450);

@@ -78,16 +78,17 @@ TEST_F(CarelessUser, ClosingTheBlackScreenUnderTheDialogEndsTheDialogToo) {
 // The deletion signals "Deleting..." through a label; the dialog's last poll
 // brings the shutdown scene back. Closing the black screen between the two
 // leaves every form it shows on the screen.
-TEST_F(CarelessUser, ClosingTheBlackScreenAsTheSceneComesUpLeavesNothingHidden) {
+TEST_F(CarelessUser, ClosingTheBlackScreenBeforeDeletingGoesLeavesNothingHidden) {
     start();
     clock.advanceTo(10500);
-    ASSERT_EQ(loaded(), "frmShutDown frmBlack");
+    ASSERT_EQ(loaded(), "frmDel frmShutDown frmBlack");
     frmBlack->window()->close();
     settle();
-    EXPECT_EQ(loaded(), "frmAbt");
+    EXPECT_EQ(loaded(), "frmDel frmAbt");
     clock.advance(clk::Clock::kResolutionMs);
     settle();
     EXPECT_EQ(loadedButHidden(), "");
+    EXPECT_FALSE(frmDel->isLoaded());
     pressKeysUntilTheEnd(80000);
     EXPECT_TRUE(runtime().ended()) << "still loaded: " << loaded().toStdString();
     EXPECT_EQ(runtime().exitCode(), 0);
@@ -122,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CloseMoment{"Splash", 700, "frmMain"},
                       CloseMoment{"Question", 3000, "frmDelAsk"},
                       CloseMoment{"Deleting", 8000, "frmDelShow frmDel"},
-                      CloseMoment{"SceneComingUp", 10500, "frmShutDown frmBlack"},
+                      CloseMoment{"SceneComingUp", 10500, "frmDel frmShutDown frmBlack"},
                       CloseMoment{"ShutDownDialog", 15000, "frmShutDown frmBlack"},
                       CloseMoment{"Signalled", 21000, "frmBlack"},
                       CloseMoment{"Typing", 27000, "frmBlack"},

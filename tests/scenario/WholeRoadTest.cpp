@@ -27,8 +27,9 @@ TEST_P(Road, EveryScreenComesAndGoesAtItsNominalMillisecond) {
         {6600, "frmDelShow frmDel"},
         {10499.9, "frmDelShow frmDel"},
         // The last bar tick unloads the folder view and brings up the shutdown
-        // scene; "Deleting..." polls right after it and goes in the same moment.
-        {10500, "frmShutDown frmBlack"},
+        // scene; the dialog's first poll after it lets "Deleting..." go.
+        {10500, "frmDel frmShutDown frmBlack"},
+        {10500 + clk::Clock::kResolutionMs, "frmShutDown frmBlack"},
         {20499.9, "frmShutDown frmBlack"},
         {20500, "frmBlack"},
         {40000, "frmBlack"},

@@ -106,10 +106,9 @@ TEST_F(FolderView, TheLastTickSignalsBeforeItGoesAndRunsTheShutdownJump) {
     EXPECT_EQ(frmDel->lblGo.Caption(), "go");
     EXPECT_EQ(rounded(frmDelShow->Frame2.Top), 529.285);
     clock.advanceTo(2100 + 1900);
-    // Signal blanked, view gone, shutdown scene up; "Deleting..." polls right
-    // after the tick that signalled and goes with the view.
-    EXPECT_FALSE(frmDel->isLoaded());
-    EXPECT_EQ(loaded(), "frmShutDown frmBlack");
+    // Signal blanked, view gone, shutdown scene up; "Deleting..." closes at its next poll.
+    EXPECT_EQ(frmDel->lblGo.Caption(), "");
+    EXPECT_EQ(loaded(), "frmDel frmShutDown frmBlack");
 }
 
 TEST_F(FolderView, ItListsTheFolderAndNamesItInTheTitle) {
@@ -124,7 +123,7 @@ TEST_F(FolderView, CloseRequestsAreRefusedWhileTheBarsRun) {
     runtime().dispatch([] { Unload(*frmDelShow); });
     EXPECT_EQ(loaded(), "frmDelShow frmDel");
     clock.advanceTo(4000);
-    EXPECT_EQ(loaded(), "frmShutDown frmBlack");
+    EXPECT_EQ(loaded(), "frmDel frmShutDown frmBlack");
 }
 
 // Command1 puts bar 1 back to its start with the narrower width, sets the step
@@ -194,7 +193,7 @@ TEST_F(FolderView, ACommandOneClickDuringBarTwoRunsBothTimersOnOneCounter) {
     clock.advanceTo(2600 + 999.9);
     EXPECT_EQ(loaded(), "frmDelShow frmDel");
     clock.advanceTo(2600 + 1000);
-    EXPECT_EQ(loaded(), "frmShutDown frmBlack");
+    EXPECT_EQ(loaded(), "frmDel frmShutDown frmBlack");
 }
 
 }  // namespace
