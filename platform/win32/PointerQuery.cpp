@@ -35,7 +35,27 @@ const QWidget* deepestWidgetAt(const QWidget* widget, QPoint global) {
     return child != nullptr ? child : widget;
 }
 
+std::optional<DisplayView>& chosenView() {
+    static std::optional<DisplayView> view;
+    return view;
+}
+
+// The X server's view, or nothing where Qt runs without X.
+std::optional<DisplayView> displayView() {
+    if (chosenView()) {
+        return chosenView();
+    }
+    if (!x11::available()) {
+        return std::nullopt;
+    }
+    return DisplayView{x11::windowsAt, x11::wmClassOf};
+}
+
 }  // namespace
+
+void useDisplayView(std::optional<DisplayView> view) {
+    chosenView() = std::move(view);
+}
 
 BOOL GetCursorPos(POINT* point) {
     if (point == nullptr) {
@@ -50,21 +70,27 @@ BOOL GetCursorPos(POINT* point) {
 
 HWND WindowFromPoint(POINT point) {
     const QPoint global{point.x, point.y};
-    if (!x11::available()) {
-        // Without X only our own windows are known.
+    const std::optional<DisplayView> display = displayView();
+    if (!display) {
+        // Without a display server only our own windows are known.
         return handleAbove(QApplication::widgetAt(global));
     }
-    // The X server knows what is really in front at that point, foreign
-    // windows included; our own widgets are then found inside our X window.
-    const std::vector<std::uint32_t> chain = x11::windowsAt(global);
+    // The display server knows what is really in front at that point, foreign
+    // windows included; our own widgets are then found inside our window.
+    const std::vector<std::uint32_t> chain = display->windowsAt(global);
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         if (const QWidget* own = QWidget::find(static_cast<WId>(*it))) {
             return handleAbove(deepestWidgetAt(own, global));
         }
     }
-    QString className;
-    const std::uint32_t foreign = x11::deepestClientWindowAt(global, &className);
-    return foreign != 0 ? WindowTable::instance().handleOfForeign(foreign, className) : 0;
+    // Under a window manager the deepest window that names a class is the
+    // client window, not its frame.
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        if (const std::optional<QString> className = display->classOf(*it)) {
+            return WindowTable::instance().handleOfForeign(*it, *className);
+        }
+    }
+    return 0;
 }
 
 int GetClassNameA(HWND window, char* buffer, int count) {

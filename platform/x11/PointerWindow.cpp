@@ -45,17 +45,4 @@ std::optional<QString> wmClassOf(std::uint32_t window) {
     return parts.size() >= 2 ? QString::fromLatin1(parts.at(1)) : QString();
 }
 
-std::uint32_t deepestClientWindowAt(QPoint global, QString* wmClass) {
-    const std::vector<std::uint32_t> chain = windowsAt(global);
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        if (auto found = wmClassOf(*it)) {
-            if (wmClass != nullptr) {
-                *wmClass = *found;
-            }
-            return *it;
-        }
-    }
-    return 0;
-}
-
 }  // namespace x11

@@ -1,7 +1,12 @@
 #include <QCursor>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
 #include <QTest>
+#include <optional>
 
 #include "platform/forms/FormWindow.h"
+#include "platform/win32/PointerQuery.h"
 #include "platform/win32/WindowTable.h"
 #include "tests/scenario/ScenarioTest.h"
 
@@ -151,6 +156,103 @@ TEST_F(ConfirmDialog, OurOwnButtonIsNoThunderCommandButton) {
     EXPECT_EQ(frmDelAsk->Command45.Caption(), "&Yes");
     EXPECT_EQ(frmDelAsk->Command1.Caption(), "&No");
 }
+
+// A display server as the probe meets it: a window the program shows is on
+// the screen only once the event loop has run, and one foreign window of the
+// classic button class lies under whatever the program has not mapped.
+class SlowDisplay : public QObject {
+public:
+    explicit SlowDisplay(QRect foreign) : m_foreign(foreign) {
+        qApp->installEventFilter(this);
+        win32::useDisplayView(win32::DisplayView{
+            [this](QPoint at) { return windowsAt(at); },
+            [](std::uint32_t window) {
+                return window == kForeignClient ? std::optional<QString>("ThunderCommandButton")
+                                                : std::nullopt;
+            }});
+    }
+    ~SlowDisplay() override {
+        win32::useDisplayView(std::nullopt);
+        qApp->removeEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* window = qobject_cast<QWidget*>(watched);
+        if (window == nullptr || !window->isWindow()) {
+            return false;
+        }
+        if (event->type() == QEvent::Show) {
+            QMetaObject::invokeMethod(
+                this,
+                [this, shown = QPointer<QWidget>(window)] {
+                    if (shown && shown->isVisible()) {
+                        m_mapped.push_back(shown);
+                    }
+                },
+                Qt::QueuedConnection);
+        } else if (event->type() == QEvent::Hide) {
+            m_mapped.removeAll(window);
+        }
+        return false;
+    }
+
+private:
+    static constexpr std::uint32_t kForeignFrame = 0x0a00001;
+    static constexpr std::uint32_t kForeignClient = 0x0a00002;
+
+    // The program's windows were mapped after the foreign one; the last mapped is in front.
+    std::vector<std::uint32_t> windowsAt(QPoint at) const {
+        for (auto it = m_mapped.rbegin(); it != m_mapped.rend(); ++it) {
+            if (*it && (*it)->frameGeometry().contains(at)) {
+                return {static_cast<std::uint32_t>((*it)->winId())};
+            }
+        }
+        if (m_foreign.contains(at)) {
+            return {kForeignFrame, kForeignClient};
+        }
+        return {};
+    }
+
+    QRect m_foreign;
+    QList<QPointer<QWidget>> m_mapped;
+};
+
+// The splash hands over to the dialog; its probe runs once the dialog is on the
+// screen, so a foreign button that the dialog covers is not what it finds.
+struct Covering {
+    const char* name;
+    QPoint foreignCentre;  // from the screen's centre, where the dialog is centred
+    const char* left;
+    const char* right;
+};
+
+void PrintTo(const Covering& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ProbeOnTheScreen : public ConfirmDialog, public ::testing::WithParamInterface<Covering> {};
+
+TEST_P(ProbeOnTheScreen, FindsTheDialogWhereItCoversAForeignButton) {
+    const Covering& c = GetParam();
+    const QPoint spot = QGuiApplication::primaryScreen()->geometry().center() + c.foreignCentre;
+    const SlowDisplay display(QRect(spot - QPoint(30, 12), QSize(60, 24)));
+    QCursor::setPos(spot);
+    start();
+    settle();
+    clock.advanceTo(1500);
+    ASSERT_EQ(loaded(), "frmDelAsk");
+    settle();  // the event loop runs: the dialog is mapped
+    clock.advanceTo(1500 + clk::Clock::kResolutionMs);
+    EXPECT_EQ(frmDelAsk->Timer2.Interval(), 0) << "the probe has not run";
+    EXPECT_EQ(frmDelAsk->Command45.Caption(), c.left);
+    EXPECT_EQ(frmDelAsk->Command1.Caption(), c.right);
+}
+
+INSTANTIATE_TEST_SUITE_P(Foreign, ProbeOnTheScreen,
+                         ::testing::Values(Covering{"UnderTheDialog", {0, 0}, "&Yes", "&No"},
+                                           Covering{"BesideTheDialog", {0, 200}, "&No", "&Yes"}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST_F(ConfirmDialog, AClickOnTheLabelProbesAgainAndRestoresTheCaptions) {
     showDialog();
