@@ -4,16 +4,36 @@
 #include <QImage>
 #include <QPainter>
 #include <QPalette>
-#include <QStyleFactory>
+#include <QProxyStyle>
 
+#include "platform/forms/BoldText.h"
 #include "platform/forms/Colour.h"
 #include "platform/forms/Font.h"
 
 namespace forms {
 
+namespace {
+
+// Qt's Windows style, with bold captions of labels, buttons and options
+// emboldened where their face has no bold.
+class ClassicStyle final : public QProxyStyle {
+public:
+    ClassicStyle() : QProxyStyle(QStringLiteral("Windows")) {}
+
+    void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette,
+                      bool enabled, const QString& text,
+                      QPalette::ColorRole textRole) const override {
+        drawEmboldened(*painter, rect, flags, text, [&] {
+            QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, text, textRole);
+        });
+    }
+};
+
+}  // namespace
+
 void applyClassicLook() {
     registerClassicFonts();
-    QApplication::setStyle(QStyleFactory::create("Windows"));
+    QApplication::setStyle(new ClassicStyle);
     QPalette palette;
     const auto set = [&palette](QPalette::ColorRole role, OleColor colour) {
         palette.setColor(QPalette::All, role, toQColor(colour));

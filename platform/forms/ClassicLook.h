@@ -3,8 +3,9 @@
 namespace forms {
 
 // The classic desktop look for every window of the program: Qt's Windows
-// style, the classic system colours, and MS Sans Serif 8 as the default font.
-// Call once the application object exists.
+// style, bold drawn bold in faces that have none, the classic system colours,
+// and MS Sans Serif 8 as the default font. Call once the application object
+// exists.
 void applyClassicLook();
 
 // Loads the glyphs of the classic faces at the sizes the screens use, so that

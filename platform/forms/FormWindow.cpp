@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QWindow>
 
+#include "platform/forms/BoldText.h"
 #include "platform/forms/ClassicPaint.h"
 #include "platform/forms/IconLoader.h"
 #include "platform/forms/Runtime.h"
@@ -192,7 +193,7 @@ void FormWindow::paintCaption(QPainter& painter) {
     const QRect textRect(textLeft, bar.top(), box.left() - 2 - textLeft, bar.height());
     const QString text =
         painter.fontMetrics().elidedText(m_caption, Qt::ElideRight, textRect.width());
-    painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+    drawText(painter, textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
     paintCloseBox(painter, box);
 }
 

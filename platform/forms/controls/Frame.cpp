@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "platform/forms/BoldText.h"
 #include "platform/forms/ClassicPaint.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/IconLoader.h"
@@ -32,8 +33,8 @@ protected:
             const QRect textRect(8, 0, textWidth + 2, metrics.height());
             painter.fillRect(textRect, toQColor(m_design.BackColor));
             painter.setPen(toQColor(SysColor::ButtonText));
-            painter.drawText(textRect.adjusted(1, 0, 0, 0), Qt::AlignLeft | Qt::AlignTop,
-                             m_design.Caption);
+            drawText(painter, textRect.adjusted(1, 0, 0, 0), Qt::AlignLeft | Qt::AlignTop,
+                     m_design.Caption);
         }
     }
 

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 
+#include "platform/forms/BoldText.h"
 #include "platform/forms/ClassicPaint.h"
 #include "platform/forms/Colour.h"
 #include "platform/forms/Font.h"
@@ -46,7 +47,7 @@ public:
         }
         painter->setFont(option.font);
         painter->setPen(toQColor(selected ? SysColor::HighlightText : SysColor::WindowText));
-        painter->drawText(textRect.adjusted(1, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
+        drawText(*painter, textRect.adjusted(1, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
         if (option.state & QStyle::State_HasFocus) {
             painter->setPen(QPen(toQColor(SysColor::WindowText), 1, Qt::DotLine));
             painter->drawRect(textRect.adjusted(0, 0, -1, -1));
