@@ -30,7 +30,7 @@ namespace {
 using namespace bench::timers;
 
 struct Keys {
-    double busyMs;
+    double busyCpuMs;
     int blackScreenUntilKeyMs;
     int pageUntilKeyMs;
 };
@@ -68,6 +68,8 @@ void spin(double cpuMs) {
     }
 }
 
+// A bare Qt timer that counts its ticks since it was last started, as the
+// forms count theirs in a step counter.
 class Timer {
 public:
     Timer(bool once, std::function<void()> tick) {
@@ -166,7 +168,7 @@ private:
             return;
         }
         m_typing.stop();
-        spin(m_keys.busyMs);
+        spin(m_keys.busyCpuMs);
         m_blink.start(kBlinkMs);
     }
 
