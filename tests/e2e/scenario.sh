@@ -71,7 +71,8 @@ if ((${X_SESSION_MONITORS:-1} > 1)); then
     wide_spots+=("$((primary_x + screen_w + screen_w / 2)) $((whole_h / 2)) $(rgb_of "$X_SESSION_BACKGROUND") second-monitor")
 fi
 # expect_wide_spots WHAT [COLOUR]: each spot shows its own colour dimmed, or
-# COLOUR.
+# COLOUR; with WIDE_WHILE naming a window, only while that window is up
+# (expect_pixel_while).
 expect_wide_spots() {
     local spot x y r g b where want
     for spot in "${wide_spots[@]}"; do
@@ -85,7 +86,11 @@ expect_wide_spots() {
             continue
         fi
         want=${2:-$(dimmed_by_black "$r $g $b")}
-        expect_pixel "$x" "$y" "$want" 2 "$1 on the $where"
+        if [[ -n ${WIDE_WHILE:-} ]]; then
+            expect_pixel_while "$WIDE_WHILE" "$x" "$y" "$want" 2 "$1 on the $where"
+        else
+            expect_pixel "$x" "$y" "$want" 2 "$1 on the $where"
+        fi
     done
 }
 
@@ -183,7 +188,7 @@ read -r bx by bw bh < <(window_geometry "$black")
 spot_x=$((primary_x + 30)) spot_y=$((primary_y + screen_h - 30))
 dim=$(dimmed_by_black "$(rgb_of "$X_SESSION_BACKGROUND")")
 expect_pixel_while "$shutdown" "$spot_x" "$spot_y" "$dim" 2 "the screen dimmed by the translucent black"
-expect_wide_spots "dimmed by the translucent black"
+WIDE_WHILE=$shutdown expect_wide_spots "dimmed by the translucent black"
 # Where the deleting dialog and the folder view stood: once they are gone,
 # the desktop shows dimmed there too, not a picture of them.
 await_unmap "$deleting" 5
@@ -305,9 +310,19 @@ else
     early_judged=0
     note "not judged: the early key: the server took it $early_gap_ms ms after the key that brought the page (the driver was late)"
 fi
-# A late early key may rightly end the page: it is given 2 s to.
+# A page that wrongly ends on the early key does so at once: it is given
+# half a second. A late early key may rightly end the page: it is given 2 s.
 ended_early=0
-((early_judged)) || ! has_gone "$page" || ended_early=1
+if ((early_judged)); then
+    for ((i = 0; i < 25; i++)); do
+        is_up "$page" || break
+        pause 0.02
+    done
+    is_up "$page" || fail "a key $early_gap_ms ms after the key that brought the awareness page closed it"
+    ! app_gone || fail "a key $early_gap_ms ms after the key that brought the awareness page ended the program"
+elif has_gone "$page"; then
+    ended_early=1
+fi
 if ((ended_early)); then
     note "not judged: the awareness page's look: the late early key ended it"
 else
@@ -316,10 +331,6 @@ else
     ((mean > 20)) || fail "the awareness page is (nearly) all black: mean $mean/1000"
     note "awareness page mean brightness $mean/1000; shot $shots/awareness-$variant.png"
     expect_wide_spots "the awareness page" "0 0 0"
-fi
-if ((early_judged)); then
-    ! app_gone || fail "a key $early_gap_ms ms after the key that brought the awareness page ended the program"
-    is_up "$page" || fail "a key $early_gap_ms ms after the key that brought the awareness page closed it"
 fi
 unsent_keys=''
 if ((ended_early)); then
