@@ -85,6 +85,7 @@ private:
         if (!window.isNull()) {
             x11::hideAtOnce(window);
             window->deleteLater();
+            x11::reassertActivation();
         }
         if (m_held.empty()) {
             QCoreApplication::instance()->removeEventFilter(this);

@@ -83,6 +83,15 @@ public:
         m_reactivated = false;
     }
 
+    void reassertActivation() {
+        QWidget* wanted = m_wanted;
+        if (wanted != nullptr && wanted->isVisible() &&
+            QGuiApplication::focusWindow() != wanted->windowHandle()) {
+            wanted->activateWindow();
+            flush();
+        }
+    }
+
     bool pending() {
         std::erase_if(m_pending, [](const Pending& p) {
             return p.window.isNull() || !p.window->isVisible() || p.shown ||
@@ -313,6 +322,12 @@ void expectFirstFrame(QWidget* topLevel) {
 void activationAsked(QWidget* topLevel) {
     if (FirstFrameWatch* known = watch()) {
         known->activationAsked(topLevel);
+    }
+}
+
+void reassertActivation() {
+    if (FirstFrameWatch* known = watch()) {
+        known->reassertActivation();
     }
 }
 

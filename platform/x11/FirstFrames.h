@@ -29,6 +29,10 @@ inline constexpr int kMostConcealedMs = 100;
 void expectFirstFrame(QWidget* topLevel);
 // The program asked for this window to be the active one.
 void activationAsked(QWidget* topLevel);
+// Asks again, unless it is active: a window of ours has just gone, and a
+// window manager that kept the focus from a new window while the user typed
+// in the one now gone (openbox) lets it have it now.
+void reassertActivation();
 // Whether some window followed so is not on the screen yet.
 bool firstFramesPending();
 // Calls back once no window waits for its first frame any more (at once if
