@@ -5,7 +5,7 @@
 // of its standard input (started before the program, it misses nothing of
 // the program's first hand-over). Each time one of them is
 // mapped or unmapped a hand-over begins; it ends once none has been for a
-// while. Meanwhile every frame that the screen shows is grabbed as it comes:
+// while (1.5 s). Meanwhile every frame that the screen shows is grabbed as it comes:
 // the X server reports each change to the screen's pixels (the Damage
 // extension on the root window, where a compositor draws what it presents,
 // and where windows draw themselves when none runs). Each hand-over is judged
@@ -33,11 +33,13 @@
 namespace {
 
 // A hand-over is over once the program's windows have kept still this long:
-// long enough for a compositor's slowest first frame.
-constexpr Micros kSettle = 600'000;
+// long enough for a compositor's slowest first frame (mutter drawing with
+// the processor showed the shutdown scene 0.6 to 0.9 s after its maps).
+constexpr Micros kSettle = 1'500'000;
 // The compositor's pace, at most: closer grabs would see half-drawn frames.
 constexpr Micros kMinimumGap = 8'000;
-constexpr std::size_t kMostFrames = 90;
+// What a hand-over's frames may take: 90 frames of a 1024 x 768 screen.
+constexpr std::size_t kMostBytes = 300u << 20;
 
 struct Options {
     Looks looks;
@@ -174,7 +176,9 @@ private:
     }
 
     void grabIfDue() {
-        if (!m_current || !m_grabDue || m_current->frames().size() >= kMostFrames) {
+        const std::size_t frameBytes =
+            std::size_t{m_screen->width_in_pixels} * m_screen->height_in_pixels * 4;
+        if (!m_current || !m_grabDue || m_current->frames().size() * frameBytes >= kMostBytes) {
             return;
         }
         if (monotonicMicros() >= m_lastGrab + kMinimumGap) {

@@ -91,10 +91,16 @@ void HandOver::judge() {
         caption = {left + width * 62 / 100, dialog->rect.y() + kFrame + kCaption / 2};
         shade = (caption.x() + 0.5 - left) / width;
     }
+    // A spot counts once a screen has covered it: the first screen of all
+    // comes onto a bare desktop.
+    std::vector<bool> covered(spots.size(), false);
     for (Frame& frame : m_frames) {
-        for (const QPoint spot : spots) {
-            if (bare(frame.image, spot)) {
-                frame.faults << QString("bare desktop at %1,%2").arg(spot.x()).arg(spot.y());
+        for (std::size_t i = 0; i < spots.size(); ++i) {
+            if (!bare(frame.image, spots[i])) {
+                covered[i] = true;
+            } else if (covered[i]) {
+                frame.faults
+                    << QString("bare desktop at %1,%2").arg(spots[i].x()).arg(spots[i].y());
                 break;
             }
         }

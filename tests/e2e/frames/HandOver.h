@@ -12,8 +12,9 @@
 // One hand-over between the program's screens: the windows mapped and
 // unmapped in it, and every frame the screen showed meanwhile. A frame is
 // bad when a spot that the old and the new screen both cover shows the bare
-// desktop (neither screen), or when the dialog named as the one that stands
-// on a dimmed screen shows over an undimmed one.
+// desktop (neither screen) after a screen has covered it, or when the dialog
+// named as the one that stands on a dimmed screen shows over an undimmed one
+// or inactive for long.
 struct Frame {
     Micros at{0};
     QImage image;  // the whole screen, in its own pixels
