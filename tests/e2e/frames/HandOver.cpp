@@ -131,16 +131,21 @@ int HandOver::badFrames() const {
 }
 
 Micros HandOver::oldScreenKept() const {
-    Micros firstMap = -1;
-    Micros lastUnmap = -1;
-    for (const WindowEvent& event : m_events) {
-        if (event.mapped && firstMap < 0) {
-            firstMap = event.at;
-        } else if (!event.mapped && firstMap >= 0) {
-            lastUnmap = event.at;
+    // Each unmap against the last map of another window before it: the
+    // first screen's own map may open the hand-over that ends it.
+    Micros longest = -1;
+    for (auto gone = m_events.begin(); gone != m_events.end(); ++gone) {
+        if (gone->mapped) {
+            continue;
+        }
+        const auto came = std::find_if(
+            std::make_reverse_iterator(gone), m_events.rend(),
+            [gone](const WindowEvent& e) { return e.mapped && e.window != gone->window; });
+        if (came != m_events.rend()) {
+            longest = std::max(longest, gone->at - came->at);
         }
     }
-    return firstMap >= 0 && lastUnmap >= 0 ? lastUnmap - firstMap : -1;
+    return longest;
 }
 
 Micros HandOver::dialogInactive() const {
@@ -169,7 +174,7 @@ QString HandOver::summary() const {
                        .arg(m_frames.size())
                        .arg(badFrames());
     if (const Micros kept = oldScreenKept(); kept >= 0) {
-        line += QString("; old screen unmapped %1 ms after the new one's map").arg(ms(kept));
+        line += QString("; an old screen went %1 ms after the new one's map").arg(ms(kept));
     }
     if (const Micros inactive = dialogInactive(); inactive >= 0) {
         line += QString("; the dialog showed inactive for %1 ms").arg(ms(inactive));

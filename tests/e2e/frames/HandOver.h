@@ -47,8 +47,8 @@ public:
     const std::vector<WindowEvent>& events() const { return m_events; }
     const std::vector<Frame>& frames() const { return m_frames; }
     int badFrames() const;
-    // How long the last of the old screens stayed after the first new one
-    // was mapped, in microseconds; -1 without both.
+    // The longest an old screen stayed after the window mapped before its
+    // unmap, in microseconds; -1 without both.
     Micros oldScreenKept() const;
     // From the first frame that shows the dialog to the first that shows it
     // active (or to the last frame, if none does); -1 if it never shows.
