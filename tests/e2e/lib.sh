@@ -194,26 +194,32 @@ pixel_near() {
 expect_pixel() { settled_pixel 10 '' "$@"; }
 
 # expect_pixel_while ID X Y "R G B" TOLERANCE WHAT: the same while the window
-# ID is up, as what it shows lasts only as long: a wrong pixel for 5 s while
-# it stays up fails; a look that its end overtook on a busy machine is not
-# judged (and says so).
-expect_pixel_while() { settled_pixel 5 "$@"; }
+# ID is up, as what it shows lasts only as long. A look that its end
+# overtook on a busy machine is not judged (and says so), unless the pixel
+# had been wrong for 5 s of it already.
+expect_pixel_while() { settled_pixel 10 "$@"; }
 
 settled_pixel() {
-    local seconds=$1 phase=$2 until
+    local seconds=$1 phase=$2 since=${EPOCHREALTIME/./} waited
     shift 2
-    until=$((${EPOCHREALTIME%.*} + seconds))
     # Not through poll, which would drop what the last look saw.
     until pixel_near "$1" "$2" "$3" "$4"; do
+        waited=$(((${EPOCHREALTIME/./} - since) / 1000))
         if [[ -n $phase ]] && ! is_up "$phase"; then
-            note "not judged: $5: its window went before the screen was seen right (pixel at $1,$2 was ($E2E_LAST_PIXEL))"
-            return 0
+            ((waited >= 5000)) ||
+                { note "not judged: $5: its window went before the screen was seen right (pixel at $1,$2 was ($E2E_LAST_PIXEL))"; return 0; }
+            fail "$5: pixel at $1,$2 was ($E2E_LAST_PIXEL) for $waited ms, until its window went; expected ($3) ±$4"
         fi
-        ((${EPOCHREALTIME%.*} < until)) ||
+        ((waited < seconds * 1000)) ||
             fail "$5: pixel at $1,$2 was ($E2E_LAST_PIXEL) after $seconds s, expected ($3) ±$4"
         pause 0.05
     done
-    note "$5: pixel at $1,$2 = ($E2E_LAST_PIXEL)"
+    waited=$(((${EPOCHREALTIME/./} - since) / 1000))
+    if ((waited > 1000)); then
+        note "$5: pixel at $1,$2 = ($E2E_LAST_PIXEL), after $waited ms"
+    else
+        note "$5: pixel at $1,$2 = ($E2E_LAST_PIXEL)"
+    fi
 }
 
 # window_geometry ID: "X Y W H" of the window on the screen.
@@ -302,13 +308,14 @@ has_gone() {
 
 # holds_while_up ID WHAT CHECK...: CHECK passes, or fails only because the
 # window ID went before the check could look at it, which a busy machine
-# makes possible for every screen that ends by itself (said, not failed).
-# Whether it went at its time the time line judges.
+# makes possible for every screen that ends by itself (said, not failed):
+# a window still shown after the failed look was there for it. Whether it
+# went at its time the time line judges.
 holds_while_up() {
     local id=$1 what=$2
     shift 2
     "$@" && return 0
-    has_gone "$id" || return 1
+    ! is_viewable "$id" || return 1
     note "not judged: $what: the window had gone first"
 }
 

@@ -124,7 +124,9 @@ app_pid=$(awk '$2 == "map" && / Please Wait..$/ { print $4; exit }' "$log")
 PROGRAM_PID=$app_pid
 frames_follow "$app_pid"
 splash=$(seen map "Please Wait..")
-holds_while_up "$splash" "the splash on top" on_top_of "$splash" "$background" ||
+# A window manager lists a window it has just mapped in its own time: each
+# screen is given a second (two for the longer ones) to be seen on top.
+holds_while_up "$splash" "the splash on top" poll 1 on_top_of "$splash" "$background" ||
     fail "the splash is not on top: $(stacking | tr '\n' ' ')"
 # Alt+F4 and the window manager's close, each of which a guarded screen must
 # refuse: one that closed would end before its time. A screen that went at
@@ -142,7 +144,7 @@ guarded_closes() {
 guarded_closes "$splash" splash
 
 ask=$(await_window "Confirm Folder Delete")
-holds_while_up "$ask" "the delete question on top" on_top_of "$ask" "$background" ||
+holds_while_up "$ask" "the delete question on top" poll 2 on_top_of "$ask" "$background" ||
     fail "the delete question is not on top"
 # An old screen goes once the new one is on the screen, within a bound.
 poll 1 seen unmap "$splash" || fail "the splash is still shown over the question"
@@ -169,7 +171,7 @@ for pair in "$deleting 40" "$view 20"; do
         note "not judged: where the window $id stood: it had gone first"
     fi
 done
-holds_while_up "$deleting" "Deleting... above the folder view" on_top_of "$deleting" "$view" "$background" ||
+holds_while_up "$deleting" "Deleting... above the folder view" poll 2 on_top_of "$deleting" "$view" "$background" ||
     fail "Deleting... is not above the folder view: $(stacking | tr '\n' ' ')"
 guarded_closes "$deleting" deleting
 guarded_closes "$view" view
@@ -282,7 +284,7 @@ page=$(await_window "Form1" 2 10)
 page_seen=${EPOCHREALTIME/./}
 # An old screen goes once the new one is on the screen, within a bound.
 poll 1 seen unmap "$black" || fail "the black screen stays after the key"
-on_top_of "$page" "$background" || fail "the awareness page is not on top"
+poll 5 on_top_of "$page" "$background" || fail "the awareness page is not on top"
 
 # --- the awareness page: a key before 2 s is ignored, one after ends it -------
 
