@@ -31,7 +31,9 @@ check: build
 # build is configured (ONLYAGAME_SANITIZER_BUILD): ptrace, with which LeakSanitizer stops every
 # thread at exit; the per-thread Landlock step (TCP rules, abstract-socket and signal scopes), whose
 # separate domain on each thread would keep that ptrace out; and writing reports beneath
-# $(SANITIZE_FINDINGS).
+# $(SANITIZE_FINDINGS). Of Debian's hardening (cmake/Hardening.cmake) it goes without
+# _FORTIFY_SOURCE, whose checked copies of the string and memory functions hide faults from
+# AddressSanitizer's own interceptors.
 SANITIZE_DIR ?= build-sanitize
 SANITIZE_JOBS ?=
 SANITIZE_FLAGS := -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer

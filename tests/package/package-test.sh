@@ -51,6 +51,11 @@ done
 lintian_out=$(lintian --fail-on error,warning "$deb") && lintian_ok=true || lintian_ok=false
 [[ -z $lintian_out ]] || echo "$lintian_out"
 check "lintian finds no error or warning" $lintian_ok
+# The program is built with Debian's hardening: lintian's notes on it are
+# only informational, so they are asked for.
+hardening=$(lintian -I --tags hardening-no-bindnow,hardening-no-fortify-functions,hardening-no-relro,hardening-no-pie "$deb" || true)
+[[ -z $hardening ]] || echo "$hardening"
+check "lintian finds the program hardened" test -z "$hardening"
 
 # --- the files, unpacked as dpkg would --------------------------------------
 dpkg-deb -x "$deb" "$root"
