@@ -7,6 +7,7 @@
 #include "platform/forms/FormWindow.h"
 #include "platform/forms/HeldWindows.h"
 #include "platform/forms/IconLoader.h"
+#include "platform/forms/KeyWaitFocus.h"
 #include "platform/forms/Runtime.h"
 #include "platform/forms/RuntimeError.h"
 #include "platform/forms/TopmostOverFullScreen.h"
@@ -146,6 +147,9 @@ void Form::load() {
         buildWindow();
     }
     m_loaded = true;
+    if (isFullScreenPage()) {
+        m_keyWaitFocus = std::make_unique<KeyWaitFocus>(*this, m_window);
+    }
     Runtime::instance().formLoaded(this);
     for (Control* control : allControls()) {
         control->start();
@@ -230,6 +234,7 @@ bool Form::unload(UnloadMode mode) {
 }
 
 void Form::destroyWindow() {
+    m_keyWaitFocus.reset();
     for (Control* control : allControls()) {
         control->release();
     }
@@ -242,6 +247,10 @@ void Form::destroyWindow() {
 
 void Form::stackTopFirst(std::initializer_list<Control*> controls) {
     m_stackTopFirst.assign(controls.begin(), controls.end());
+}
+
+bool Form::isFullScreenPage() const {
+    return m_design.State == WindowState::Maximized && m_design.BorderStyle == Border::None;
 }
 
 Control* Form::soleFocusableControl() const {

@@ -16,6 +16,7 @@ namespace forms {
 
 class FormWindow;
 class CommandButton;
+class KeyWaitFocus;
 
 enum class Border { None = 0, FixedSingle = 1, Sizable = 2, FixedDialog = 3, FixedToolWindow = 4 };
 enum class StartUp { Manual = 0, CenterOwner = 1, CenterScreen = 2, WindowsDefault = 3 };
@@ -90,6 +91,8 @@ public:
     QWidget* host() const override;
     FormWindow* window() const;
 
+    // Maximised without a border: the page covers the screen.
+    bool isFullScreenPage() const;
     // Keys typed on the form outside any control go to its one focusable
     // control, when there is exactly one that is enabled.
     Control* soleFocusableControl() const;
@@ -128,6 +131,7 @@ private:
     bool m_unloading{false};
     bool m_placed{false};
     QPointer<FormWindow> m_window;
+    std::unique_ptr<KeyWaitFocus> m_keyWaitFocus;
     std::vector<Control*> m_stackTopFirst;
     CommandButton* m_defaultButton{nullptr};
 };

@@ -1,8 +1,15 @@
 #!/usr/bin/env bash
-# One show per display. A show that crashed leaves the display free; then two,
+# Every show ends for the person in front of it.
+#
+# One show per display: a show that crashed leaves the display free; then two,
 # and then ten, starts at the same moment make one show, which a person ends
 # with its two keys (exit status 0). Every other start ends within a second,
 # with exit status 0, having printed nothing and mapped no window.
+#
+# A page that waits for a key has the keyboard: in the first of those shows,
+# another program takes the focus while the black screen's prompt blinks, and
+# again once the closing page listens; a key a second later still ends each
+# page at once.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
@@ -33,7 +40,41 @@ starts() {
     done
 }
 
-# one_show N: N starts at once, one show to its end by keys.
+# The prompt's row on the black screen shows red: it blinks.
+prompt_blinks() {
+    local w h
+    read -r w h < <(tr 'x' ' ' <<<"${X_SESSION_SIZE:-1024x768}")
+    # Counted, not grep -q: an early exit would fail the pipe.
+    (($(import -window root -crop "$((w / 2))x40+$((w / 4))+$(((h - 89) / 2 + 50))" -depth 8 txt:- 2>/dev/null |
+        grep -c '#FF0000') > 0))
+}
+active_window() { normal_id "$(xdotool getactivewindow 2>/dev/null || echo 0)"; }
+other_has_focus() { [[ $(active_window) == "$OTHER_WINDOW" ]]; }
+
+# key_after_focus_loss PAGE WHAT DONE...: another program takes the focus from
+# PAGE; a second later a key every 100 ms until DONE succeeds, which must be
+# within half a second.
+key_after_focus_loss() {
+    local page=$1 what=$2 taken keys_from ended_ms
+    shift 2
+    [[ $(active_window) == "$(normal_id "$page")" ]] || note "$what: not active before the loss"
+    taken=${EPOCHREALTIME/./}
+    xdotool windowactivate "$OTHER_WINDOW" 2>/dev/null || true
+    poll 1 other_has_focus ||
+        fail "$what: the other program could not take the focus"
+    pause "$(awk -v t="$taken" -v now="${EPOCHREALTIME/./}" 'BEGIN { l = (t + 1000000 - now) / 1e6; printf "%.3f", (l > 0 ? l : 0) }')"
+    keys_from=${EPOCHREALTIME/./}
+    until "$@"; do
+        ((${EPOCHREALTIME/./} - keys_from < 500000)) ||
+            fail "$what: keys from 1 s after the focus loss did not end the page within 0.5 s (active: $(active_window))"
+        xdotool key space
+        pause 0.1
+    done
+    ended_ms=$(((${EPOCHREALTIME/./} - taken) / 1000))
+    note "$what: focus taken by another program; a key ended the page $ended_ms ms after the loss"
+}
+
+# one_show N [focus-loss]: N starts at once, one show to its end by keys.
 one_show() {
     local n=$1 pid i show='' late=() status
     starts "$n"
@@ -63,11 +104,21 @@ one_show() {
         [[ ! -s $work/out.$i ]] || fail "$n starts: pid $pid said: $(cat "$work/out.$i")"
     done
 
-    local shutdown page shown_at
+    local shutdown black page shown_at
     shutdown=$(await_window "Shut Down Windows" 1 25)
-    page=$(answer_black_screen "$shutdown")
-    shown_at=$EPOCHREALTIME
-    close_page "$shown_at"
+    if [[ ${2:-} == focus-loss ]]; then
+        black=$(await_window Form1 1 5)
+        await_unmap "$shutdown" 15
+        poll_every 100 20 prompt_blinks || fail "the black screen's prompt never blinked"
+        key_after_focus_loss "$black" "the black screen" seen map Form1 2
+        page=$(seen map Form1 2)
+        pause 2.3
+        key_after_focus_loss "$page" "the closing page" gone "$show"
+    else
+        page=$(answer_black_screen "$shutdown")
+        shown_at=$EPOCHREALTIME
+        close_page "$shown_at"
+    fi
     poll 5 gone "$show" || fail "$n starts: the show did not end after its two keys"
     status=0
     wait "$show" || status=$?
@@ -87,6 +138,8 @@ kill -KILL "${STARTED[0]}"
 wait "${STARTED[0]}" 2>/dev/null || true
 note "a show killed during its splash"
 
-one_show 2
+# Beneath the show's screens, ready to take the focus.
+OTHER_WINDOW=$(foreign_window --class Other --title "another program" --geometry 300x200+40+40 --color 2E8B57)
+one_show 2 focus-loss
 one_show 10
 echo ok
