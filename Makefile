@@ -3,23 +3,37 @@ BUILD_DIR ?= build
 WERROR ?= OFF
 CMAKE_FLAGS ?=
 
-.PHONY: build run test check deps pictures clip format bench fuzz sanitize package package-test
+.PHONY: build run test check deps deps-program build-all pictures clip format bench fuzz sanitize package package-test
 
+# What building and running the program needs; everything the rings, the
+# package test, fuzzing, the benchmarks and the demo need on top.
+deps-program:
+	@tools/install-deps program
 deps:
-	@tools/install-deps
+	@tools/install-deps program package development
 
-build: deps
-	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DONLYAGAME_WERROR=$(WERROR) $(CMAKE_FLAGS) >/dev/null
-	@cmake --build $(BUILD_DIR)
+# Run after the packages are in: a test set installed since the last run is
+# found then.
+CONFIGURE = cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DONLYAGAME_WERROR=$(WERROR) $(CMAKE_FLAGS) >/dev/null
+
+# The program alone: what a person who wants to see the show waits for.
+build: deps-program
+	@$(CONFIGURE)
+	@cmake --build $(BUILD_DIR) --target onlyagame
 
 run: build
 	$(BUILD_DIR)/onlyagame
 
-test: build
+# Every target: the program, the tests, the benchmarks, the tools.
+build-all: deps
+	@$(CONFIGURE)
+	@cmake --build $(BUILD_DIR)
+
+test: build-all
 	ctest --test-dir $(BUILD_DIR) --output-on-failure
 
 # The unit and scenario rings only: seconds, no X server.
-check: build
+check: build-all
 	ctest --test-dir $(BUILD_DIR) -L 'unit|scenario' --output-on-failure
 
 # The unit and scenario rings, and one whole untraced run of the program on a real X server,
@@ -65,7 +79,7 @@ fuzz: deps
 	tests/fuzz/run-fuzz fuzz $(FUZZ_DIR) $(FUZZ_SECONDS)
 
 # Every benchmark runs; any that misses a goal fails the target at the end.
-bench: build
+bench: build-all
 	@failed=; for b in $(BUILD_DIR)/bench/*; do \
 		if [ -f "$$b" ] && [ -x "$$b" ]; then "$$b" || failed="$$failed $${b##*/}"; fi; done; \
 		if [ -n "$$failed" ]; then echo "missed goals or failed:$$failed"; exit 1; fi
@@ -74,20 +88,23 @@ format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 # The Debian package, $(BUILD_DIR)/onlyagame_<version>_<arch>.deb.
-package: build
+package:
+	@tools/install-deps program package
+	@$(CONFIGURE)
 	@cmake --build $(BUILD_DIR) --target package
 
 # Unpacks the package into a throw-away root, checks what it holds with Debian's own
 # checkers, and plays the whole scenario with the installed program on a private X server.
-package-test: package
+package-test: deps package
 	tests/package/package-test.sh $(BUILD_DIR)
 
 # Redraws every picture of resources/pictures and a contact sheet of them.
-pictures: build
+pictures: build-all
 	$(BUILD_DIR)/tools/pictures/draw-pictures resources --sheet $(BUILD_DIR)/pictures.png
 
 # Redraws the file-deletion clip.
-clip: build
+clip: deps
+	@$(CONFIGURE)
 	cmake --build $(BUILD_DIR) --target clip
 
 # Plays the whole scenario once on a private desktop, records it and rewrites
@@ -95,5 +112,5 @@ clip: build
 # It builds only the program and the two helpers of the e2e ring that it uses.
 .PHONY: demo
 demo: deps
-	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DONLYAGAME_WERROR=$(WERROR) $(CMAKE_FLAGS) >/dev/null
+	@$(CONFIGURE)
 	tools/make-demo $(BUILD_DIR)
