@@ -34,7 +34,8 @@ private:
 }  // namespace
 
 void requestDesktopSnapshot() {
-    if (!available() || compositorRunning() || applicationChild<Snapshot>(kObjectName) != nullptr) {
+    if (!available() || opacityNeedsAlphaChannel() ||
+        applicationChild<Snapshot>(kObjectName) != nullptr) {
         return;
     }
     // Sent now, read when first needed: the server answers it before it maps
