@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# The program stopped (SIGSTOP) for 10 s during the splash and then continued
+# (SIGCONT): every later screen stands its full interval, as the window
+# watcher's map and unmap events time it: the question 5 s, the folder view
+# 4 s, "Deleting..." 3.9 s and the shutdown dialog 10 s, each at least its
+# interval less the tolerance, and at most a second more on a busy machine.
+set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+
+: "${ONLYAGAME:?ONLYAGAME names the program}"
+work=$(mktemp -d)
+trap 'e2e_cleanup; rm -rf "$work"' EXIT
+tolerance_ms=60
+
+watch_start "$work/watch.log"
+"$ONLYAGAME" >"$work/app.out" 2>&1 &
+PROGRAM_PID=$!
+E2E_CHILDREN+=("$PROGRAM_PID")
+await_window "Please Wait.." >/dev/null
+pause 0.5
+kill -STOP "$PROGRAM_PID"
+pause 10
+kill -CONT "$PROGRAM_PID"
+note "stopped for 10 s during the splash"
+
+question=$(await_window "Confirm Folder Delete" 1 5)
+view=$(await_window 'C:\etc' 1 10)
+deleting=$(await_window "Deleting..." 1 5)
+shutdown=$(await_window "Shut Down Windows" 1 10)
+await_unmap "$shutdown" 15
+
+# stamp EVENT ID: microseconds of that window's first such event.
+stamp() { awk -v e="$1" -v id="$2" '$2 == e && $3 == id { print $1; exit }' "$WATCH_LOG"; }
+errors=0
+# stands WHAT FROM TO NOMINAL_MS
+stands() {
+    local ms=$((($3 - $2) / 1000))
+    if ((ms < $4 - tolerance_ms || ms > $4 + 1000)); then
+        echo "FAIL: $1 stood $ms ms, not $4 ms (-$tolerance_ms, +1000)" >&2
+        errors=$((errors + 1))
+    else
+        note "$(printf '%-24s %6d ms (nominal %5d)' "$1" "$ms" "$4")"
+    fi
+}
+stands "the question" "$(stamp map "$question")" "$(stamp map "$view")" 5000
+stands "the folder view" "$(stamp map "$view")" "$(stamp map "$shutdown")" 4000
+stands "Deleting..." "$(stamp map "$deleting")" "$(stamp map "$shutdown")" 3900
+stands "the shutdown dialog" "$(stamp map "$shutdown")" "$(stamp unmap "$shutdown")" 10000
+((errors == 0)) || fail "$errors screens did not stand their interval after the stall"
+echo ok
