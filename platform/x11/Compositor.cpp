@@ -7,11 +7,8 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QObject>
-#include <QPointer>
 #include <QScreen>
 #include <cstdlib>
-#include <utility>
-#include <vector>
 
 #include "platform/x11/ApplicationChild.h"
 #include "platform/x11/Connection.h"
@@ -64,33 +61,15 @@ public:
         if ((event->response_type & 0x7f) == m_notifyType) {
             const auto* notify =
                 reinterpret_cast<const xcb_xfixes_selection_notify_event_t*>(event);
-            if (notify->selection == m_selection && m_running != (notify->owner != 0)) {
+            if (notify->selection == m_selection) {
                 m_running = notify->owner != 0;
-                // After this event is done with: a listener may repaint.
-                QMetaObject::invokeMethod(this, &CompositorWatch::tellListeners,
-                                          Qt::QueuedConnection);
             }
         }
         // Qt follows the same selection for its own purposes.
         return false;
     }
 
-    void listen(QObject* receiver, std::function<void()> changed) {
-        m_listeners.emplace_back(receiver, std::move(changed));
-    }
-
 private:
-    void tellListeners() {
-        std::erase_if(m_listeners, [](const auto& listener) { return listener.first.isNull(); });
-        // A listener may add another.
-        const auto listeners = m_listeners;
-        for (const auto& [receiver, changed] : listeners) {
-            if (!receiver.isNull()) {
-                changed();
-            }
-        }
-    }
-
     // XWayland's windows are surfaces that the Wayland compositor always
     // composes, whoever owns the selection; its root window holds no picture.
     // XWayland names its outputs so (its extension of its own came later
@@ -105,7 +84,6 @@ private:
     bool m_following{false};
     bool m_running{false};
     bool m_xwayland{false};
-    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> m_listeners;
 };
 
 CompositorWatch* watch() {
@@ -127,12 +105,6 @@ void followCompositor() {
 bool compositorRunning() {
     const CompositorWatch* known = watch();
     return known != nullptr && known->running();
-}
-
-void onCompositorChange(QObject* receiver, std::function<void()> changed) {
-    if (CompositorWatch* known = watch()) {
-        known->listen(receiver, std::move(changed));
-    }
 }
 
 bool opacityNeedsAlphaChannel() {

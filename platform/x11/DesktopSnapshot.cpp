@@ -34,8 +34,7 @@ private:
 }  // namespace
 
 void requestDesktopSnapshot() {
-    if (!available() || opacityNeedsAlphaChannel() ||
-        applicationChild<Snapshot>(kObjectName) != nullptr) {
+    if (!available() || compositorRunning() || applicationChild<Snapshot>(kObjectName) != nullptr) {
         return;
     }
     // Sent now, read when first needed: the server answers it before it maps

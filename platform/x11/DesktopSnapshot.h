@@ -6,14 +6,10 @@
 // compositor nothing can see beneath a window, so a translucent form dims a
 // picture of the screen taken when it appears; where the program's own
 // windows stood in that picture, this earlier one shows what they covered.
-// When a compositor goes while a form is translucent, the server draws that
-// form opaque over everything at once, so nothing beneath it can be read any
-// more: this picture is then the one the form dims.
 namespace x11 {
 
 // Asks the server for the picture, without waiting for it; call before the
-// first window is shown. Does nothing without X, or on XWayland, whose root
-// window holds no picture.
+// first window is shown. Does nothing where a compositor runs or X does not.
 void requestDesktopSnapshot();
 // The picture, in root coordinates; null when none was asked for or the
 // server's pixel format is not 32 bits a pixel.

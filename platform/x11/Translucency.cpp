@@ -18,9 +18,7 @@
 
 namespace x11 {
 
-Translucency::Translucency(QWidget* topLevel) : WindowChild(topLevel) {
-    onCompositorChange(this, [this] { followCompositorChange(); });
-}
+Translucency::Translucency(QWidget* topLevel) : WindowChild(topLevel) {}
 
 int Translucency::alphaOf(const QWidget* topLevel) {
     const Translucency* known = find(topLevel);
@@ -69,46 +67,6 @@ void Translucency::apply(bool showing) {
         m_overlay = new BackdropOverlay(m_window);
     }
     m_overlay->setBackdrop([this] { return backdrop(); }, m_backdropOrigin, 1.0 - level);
-}
-
-void Translucency::followCompositorChange() {
-    // A compositor that comes shows the dimmed picture as it is, the window
-    // being opaque to it; turning the window black and translucent again
-    // showed it black for a fifth of a second while picom started. The
-    // window's next change of alpha goes to the compositor.
-    if (m_alpha == 255 || !m_window->isVisible() || opacityNeedsAlphaChannel() ||
-        compositorRunning()) {
-        return;
-    }
-    // The server now draws this window itself, opaque over the whole screen:
-    // nothing beneath it can be read. The picture taken before the program
-    // showed anything stands in.
-    takeBackdropFromDesktopSnapshot();
-    apply(false);
-    // Painted at once: until then the screen shows the window solid black.
-    m_window->repaint();
-    flush();
-}
-
-void Translucency::takeBackdropFromDesktopSnapshot() {
-    const QImage before = desktopSnapshot();
-    const QScreen* screen = m_window->screen();
-    if (before.isNull() || screen == nullptr) {
-        return;
-    }
-    m_pendingBackdrop.reset();
-    m_backdropOrigin = screen->geometry().topLeft();
-    m_backdrop = screenPart(before, *screen);
-}
-
-QPixmap Translucency::screenPart(const QImage& whole, const QScreen& screen) {
-    // The server's pixels of this screen; Qt's are fewer on a scaled one.
-    const qreal ratio = screen.devicePixelRatio();
-    const QRect area = screen.geometry();
-    QPixmap part =
-        QPixmap::fromImage(whole.copy(QRect(area.topLeft() * ratio, area.size() * ratio)));
-    part.setDevicePixelRatio(ratio);
-    return part;
 }
 
 void Translucency::conceal() {
@@ -194,7 +152,12 @@ QPixmap Translucency::backdrop() {
     const QImage& whole = m_pendingBackdrop->image();
     const QScreen* screen = m_window->screen();
     if (!whole.isNull() && screen != nullptr) {
-        m_backdrop = screenPart(whole, *screen);
+        // The server's pixels of this screen; Qt's are fewer on a scaled one.
+        const qreal ratio = screen->devicePixelRatio();
+        const QRect area = screen->geometry();
+        m_backdrop =
+            QPixmap::fromImage(whole.copy(QRect(area.topLeft() * ratio, area.size() * ratio)));
+        m_backdrop.setDevicePixelRatio(ratio);
         uncoverOwnWindows();
     }
     m_pendingBackdrop.reset();

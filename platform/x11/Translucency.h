@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QImage>
 #include <QList>
 #include <QPixmap>
 #include <QPoint>
@@ -18,10 +17,7 @@
 // runs, it blends the window by its opacity property, or by the window's own
 // alpha channel where the property goes unheeded (XWayland); elsewhere the window
 // paints a dimmed picture of the screen taken when it appeared (or now, if it
-// is already shown), which gives the same pixels, frozen at that moment. A
-// compositor that comes or goes while the window is shown is followed.
-class QScreen;
-
+// is already shown), which gives the same pixels, frozen at that moment.
 namespace x11 {
 
 class Translucency : public WindowChild<Translucency> {
@@ -47,11 +43,6 @@ private:
     explicit Translucency(QWidget* topLevel);
 
     void apply(bool showing);
-    // A compositor came or went while the window is translucent: the dimming
-    // moves from its opacity to a picture of the screen, or back.
-    void followCompositorChange();
-    void takeBackdropFromDesktopSnapshot();
-    static QPixmap screenPart(const QImage& whole, const QScreen& screen);
     void writeOpacity(qreal level);
     void applyToPixels(qreal level);
     void requestBackdrop();
