@@ -13,6 +13,8 @@
 #include <memory>
 #include <string>
 
+#include "tests/e2e/watch/XcbFacts.h"
+
 // Prints, one line each, when the screen first showed a top-level window
 // after its map, and when it first showed the window's place without it
 // after its unmap, stamped with CLOCK_MONOTONIC in microseconds at the
@@ -29,16 +31,9 @@
 // x11-window-watch, whose lines these follow.
 namespace {
 
-using Micros = std::int64_t;
-
-Micros monotonicMicros() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return Micros{now.tv_sec} * 1'000'000 + now.tv_nsec / 1000;
-}
-
-template <typename T>
-using Reply = std::unique_ptr<T, decltype(&std::free)>;
+using xfacts::Micros;
+using xfacts::monotonicMicros;
+using xfacts::Reply;
 
 class FrameWatch {
 public:
@@ -100,16 +95,7 @@ private:
         std::string title;
     };
 
-    xcb_atom_t atom(const char* name) {
-        Reply<xcb_intern_atom_reply_t> reply{
-            xcb_intern_atom_reply(
-                m_connection,
-                xcb_intern_atom(m_connection, 0, static_cast<std::uint16_t>(std::strlen(name)),
-                                name),
-                nullptr),
-            &std::free};
-        return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    }
+    xcb_atom_t atom(const char* name) { return xfacts::internAtom(m_connection, name); }
 
     // A window id may be one that a client gone before had: it starts anew.
     void follow(xcb_window_t window) {
@@ -217,16 +203,7 @@ private:
     }
 
     std::string property(xcb_window_t window, xcb_atom_t name, xcb_atom_t type) {
-        Reply<xcb_get_property_reply_t> reply{
-            xcb_get_property_reply(m_connection,
-                                   xcb_get_property(m_connection, 0, window, name, type, 0, 1024),
-                                   nullptr),
-            &std::free};
-        if (!reply || reply->type == XCB_ATOM_NONE) {
-            return {};
-        }
-        return {static_cast<const char*>(xcb_get_property_value(reply.get())),
-                static_cast<std::size_t>(xcb_get_property_value_length(reply.get()))};
+        return xfacts::property(m_connection, window, name, type);
     }
 
     xcb_connection_t* m_connection;

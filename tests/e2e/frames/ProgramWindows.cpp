@@ -5,18 +5,7 @@
 #include <ctime>
 #include <memory>
 
-namespace {
-
-template <typename T>
-using Reply = std::unique_ptr<T, decltype(&std::free)>;
-
-}  // namespace
-
-Micros monotonicMicros() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return Micros{now.tv_sec} * 1'000'000 + now.tv_nsec / 1000;
-}
+using xfacts::Reply;
 
 ProgramWindows::ProgramWindows(xcb_connection_t* connection, std::uint32_t pid, Listener listener)
     : m_connection{connection},
@@ -28,13 +17,7 @@ ProgramWindows::ProgramWindows(xcb_connection_t* connection, std::uint32_t pid, 
       m_netWmPid{atom("_NET_WM_PID")} {}
 
 xcb_atom_t ProgramWindows::atom(const char* name) {
-    Reply<xcb_intern_atom_reply_t> reply{
-        xcb_intern_atom_reply(
-            m_connection,
-            xcb_intern_atom(m_connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
-            nullptr),
-        &std::free};
-    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    return xfacts::internAtom(m_connection, name);
 }
 
 void ProgramWindows::start() {
@@ -182,13 +165,5 @@ bool ProgramWindows::handle(const xcb_generic_event_t& event, Micros at) {
 }
 
 std::string ProgramWindows::property(xcb_window_t window, xcb_atom_t name, xcb_atom_t type) {
-    Reply<xcb_get_property_reply_t> reply{
-        xcb_get_property_reply(
-            m_connection, xcb_get_property(m_connection, 0, window, name, type, 0, 1024), nullptr),
-        &std::free};
-    if (!reply || reply->type == XCB_ATOM_NONE) {
-        return {};
-    }
-    return {static_cast<const char*>(xcb_get_property_value(reply.get())),
-            static_cast<std::size_t>(xcb_get_property_value_length(reply.get()))};
+    return xfacts::property(m_connection, window, name, type);
 }

@@ -8,11 +8,13 @@
 #include <map>
 #include <string>
 
+#include "tests/e2e/watch/XcbFacts.h"
+
 // The top-level windows of one process, as the X server maps and unmaps them:
 // followed through their own structure events, which keep coming after a
 // window manager has reparented them into its frames.
-using Micros = std::int64_t;
-Micros monotonicMicros();
+using xfacts::Micros;
+using xfacts::monotonicMicros;
 
 struct WindowEvent {
     Micros at{0};
