@@ -73,7 +73,8 @@ std::string loadAverage() {
     return one + " " + five;
 }
 
-// Where the traces of this run go; gone with the run.
+// Where the traces of this run go; gone with the run unless BENCH_KEEP_TRACES
+// is set, for a closer look at a hand-over.
 class TraceFolder {
 public:
     TraceFolder() {
@@ -82,10 +83,16 @@ public:
             throw std::runtime_error("cannot make a folder for the traces");
         }
         m_path = pattern;
+        if (std::getenv("BENCH_KEEP_TRACES") != nullptr) {
+            std::printf("  traces kept in %s\n", m_path.c_str());
+            m_kept = true;
+        }
     }
     ~TraceFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
+        if (!m_kept) {
+            std::error_code ignored;
+            std::filesystem::remove_all(m_path, ignored);
+        }
     }
     TraceFolder(const TraceFolder&) = delete;
     TraceFolder& operator=(const TraceFolder&) = delete;
@@ -94,6 +101,7 @@ public:
 
 private:
     std::filesystem::path m_path;
+    bool m_kept{false};
 };
 
 std::vector<std::string> traced(const std::string& traceFile) {

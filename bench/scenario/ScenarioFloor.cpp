@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "FloorHandOvers.h"
 #include "ScenarioTimers.h"
 
 // The floor for a whole run of the program: a bare Qt program that shows the
@@ -15,10 +16,12 @@
 // started and stopped where the scenario's forms start and stop theirs. Each
 // screen is a label with the title, kind and size of the program's window,
 // made ahead of time; no screen paints more than its label, and no handler
-// does more than hand over the screens. So its screens' lengths are what the
-// X server, the window manager and Qt's timers give, its hand-overs what Qt
-// needs to put a map request on the wire, and its wake-ups what keeping the
-// timers and showing the screens cost.
+// does more than hand over the screens. A screen taken away stays until the
+// screens shown after it are on the screen, as the program's do (see
+// FloorHandOvers). So its screens' lengths are what the X server, the window
+// manager, the compositor and Qt's timers give, its hand-overs what Qt needs
+// to put a map request on the wire, and its wake-ups what keeping the timers
+// and showing the screens cost.
 //
 // The two screens that a key ends in the program end here by a timer set
 // when they are shown, as long after as the key came in the program's run;
@@ -97,28 +100,28 @@ public:
     explicit Scenario(const Keys& keys) : m_keys(keys) {}
 
     void start() {
-        m_splash->show();
+        m_handOvers.show(m_splash.get());
         m_splashEnd.start(kSplashMs);
     }
 
 private:
     void endSplash() {
-        m_question->show();
+        m_handOvers.show(m_question.get());
         m_probe.start(kPollMs);
         m_questionEnd.start(kQuestionMs);
-        m_splash->hide();
+        m_handOvers.hide(m_splash.get());
     }
 
     void endQuestion() {
         m_probe.stop();
-        m_folderView->show();
+        m_handOvers.show(m_folderView.get());
         m_firstBar.start(kBarTickMs);
-        m_question->hide();
+        m_handOvers.hide(m_question.get());
     }
 
     void growFirstBar() {
         if (m_firstBar.ticks() == 1) {
-            m_deleting->show();
+            m_handOvers.show(m_deleting.get());
             m_deletingPoll.start(kPollMs);
             m_clip.start(kClipFrameMs);
         }
@@ -134,20 +137,20 @@ private:
         }
         m_secondBar.stop();
         m_deletionDone = true;
-        m_shutDown->show();
+        m_handOvers.show(m_shutDown.get());
         m_shutDownEnd.start(kShutDownMs);
         m_focus.start(kFocusMs);
-        m_blackScreen->show();
+        m_handOvers.show(m_blackScreen.get());
         m_blackScreenPoll.start(kPollMs);
         m_blackScreenUntilKey.start(m_keys.blackScreenUntilKeyMs);
-        m_folderView->hide();
+        m_handOvers.hide(m_folderView.get());
     }
 
     void pollDeleting() {
         if (m_deletionDone) {
             m_deletingPoll.stop();
             m_clip.stop();
-            m_deleting->hide();
+            m_handOvers.hide(m_deleting.get());
         }
     }
 
@@ -158,7 +161,7 @@ private:
         m_blackScreenPoll.stop();
         m_shutDownEnd.stop();
         m_focus.stop();
-        m_shutDown->hide();
+        m_handOvers.hide(m_shutDown.get());
         m_blackScreen->setWindowOpacity(1);
         m_pause.start(kPauseBeforeTypingMs);
     }
@@ -177,19 +180,20 @@ private:
         for (Timer* timer : {&m_blackScreenPoll, &m_pause, &m_typing, &m_blink}) {
             timer->stop();
         }
-        m_page->show();
+        m_handOvers.show(m_page.get());
         m_keyGuard.start(kKeyGuardMs);
         m_pageUntilKey.start(m_keys.pageUntilKeyMs);
-        m_blackScreen->hide();
+        m_handOvers.hide(m_blackScreen.get());
     }
 
     void pressSecondKey() {
         m_keyGuard.stop();
-        m_page->hide();
+        m_handOvers.hide(m_page.get());
         QApplication::quit();
     }
 
     Keys m_keys;
+    bench::FloorHandOvers m_handOvers;
     std::unique_ptr<QLabel> m_splash = dialog("Please Wait..", Qt::Tool, 193, 70);
     std::unique_ptr<QLabel> m_question = dialog("Confirm Folder Delete", Qt::Dialog, 371, 92);
     std::unique_ptr<QLabel> m_folderView = dialog("C:\\etc", Qt::Tool, 392, 293);
