@@ -5,13 +5,12 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QObject>
-#include <QScreen>
 #include <cstdlib>
 
 #include "platform/x11/ApplicationChild.h"
 #include "platform/x11/Connection.h"
+#include "platform/x11/WindowManager.h"
 
 namespace x11 {
 
@@ -44,14 +43,9 @@ public:
         }
         // Asked after the notices are on: a change in between is not missed.
         m_running = selectionOwner(kSelection) != 0;
-        m_xwayland = isXwayland();
     }
 
-    bool onXwayland() const { return m_xwayland; }
-
-    bool running() const {
-        return m_xwayland || (m_following ? m_running : selectionOwner(kSelection) != 0);
-    }
+    bool running() const { return m_following ? m_running : selectionOwner(kSelection) != 0; }
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
         if (eventType != "xcb_generic_event_t") {
@@ -70,20 +64,10 @@ public:
     }
 
 private:
-    // XWayland's windows are surfaces that the Wayland compositor always
-    // composes, whoever owns the selection; its root window holds no picture.
-    // XWayland names its outputs so (its extension of its own came later
-    // than Debian 12's server).
-    static bool isXwayland() {
-        const QScreen* screen = QGuiApplication::primaryScreen();
-        return screen != nullptr && screen->name().startsWith(QLatin1String("XWAYLAND"));
-    }
-
     Atom m_selection{0};
     std::uint8_t m_notifyType{0};
     bool m_following{false};
     bool m_running{false};
-    bool m_xwayland{false};
 };
 
 CompositorWatch* watch() {
@@ -103,13 +87,15 @@ void followCompositor() {
 }
 
 bool compositorRunning() {
+    if (windowManagerNeeds(Quirk::ComposesWithoutSelection)) {
+        return true;
+    }
     const CompositorWatch* known = watch();
     return known != nullptr && known->running();
 }
 
 bool opacityNeedsAlphaChannel() {
-    const CompositorWatch* known = watch();
-    return known != nullptr && known->onXwayland();
+    return windowManagerNeeds(Quirk::OpacityInAlphaChannel);
 }
 
 }  // namespace x11

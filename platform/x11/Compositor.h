@@ -1,9 +1,11 @@
 #pragma once
 
-// Whether a compositing manager runs on the screen (always, on XWayland). The answer is kept and
-// brought up to date by the server's notices whenever the manager's selection
-// changes hands, so asking costs no round trip: a form turns translucent
-// during a hand-over, just when the server is busiest mapping windows.
+// Whether a compositing manager runs on the screen (always, where the desktop
+// composes without owning the selection: see WindowManagerQuirks). The answer
+// is kept and brought up to date by the server's notices whenever the
+// manager's selection changes hands, so asking costs no round trip: a form
+// turns translucent during a hand-over, just when the server is busiest
+// mapping windows.
 namespace x11 {
 
 // Starts following the selection; the first question starts it otherwise.

@@ -10,7 +10,7 @@
 #include "platform/x11/Connection.h"
 #include "platform/x11/FirstFrames.h"
 #include "platform/x11/ScreenCovers.h"
-#include "platform/x11/WmState.h"
+#include "platform/x11/WindowManager.h"
 
 namespace x11 {
 
@@ -40,14 +40,13 @@ void WindowState::setKeptAbove(bool above) {
         return;
     }
     const WindowId window = nativeWindow(m_window);
-    changeShownState(window, above ? StateChange::Add : StateChange::Remove,
-                     atom("_NET_WM_STATE_ABOVE"));
-    if (m_fullScreen && windowManagerName().startsWith("IceWM")) {
-        // icewm puts a window whose above state changed in the kept-above
-        // layer, under its taskbar, full screen or not, until its full-screen
-        // state changes too. The geometry stays the monitor's throughout.
-        changeShownState(window, StateChange::Remove, atom("_NET_WM_STATE_FULLSCREEN"));
-        changeShownState(window, StateChange::Add, atom("_NET_WM_STATE_FULLSCREEN"));
+    WindowManager& manager = windowManager();
+    manager.changeShownState(window, above ? StateChange::Add : StateChange::Remove,
+                             {NetState::Above});
+    if (m_fullScreen && windowManagerNeeds(Quirk::FullScreenAgainAfterAboveChange)) {
+        // The geometry stays the monitor's throughout.
+        manager.changeShownState(window, StateChange::Remove, {NetState::FullScreen});
+        manager.changeShownState(window, StateChange::Add, {NetState::FullScreen});
     }
     if (above) {
         // A topmost request activates the window, as the system call it
@@ -61,8 +60,8 @@ void WindowState::keepOffTaskbar() {
     if (!m_window->isVisible()) {
         return;
     }
-    changeShownState(nativeWindow(m_window), StateChange::Add, atom("_NET_WM_STATE_SKIP_TASKBAR"),
-                     atom("_NET_WM_STATE_SKIP_PAGER"));
+    windowManager().changeShownState(nativeWindow(m_window), StateChange::Add,
+                                     {NetState::SkipTaskbar, NetState::SkipPager});
     flush();
 }
 
@@ -71,22 +70,18 @@ void WindowState::coverWholeMonitor() {
 }
 
 void WindowState::setTransientFor(QWidget* owner) {
-    xcb_connection_t* c = connection();
-    if (c == nullptr) {
-        return;
-    }
     const auto id = static_cast<WindowId>(m_window->winId());
+    WindowManager& manager = windowManager();
     if (owner == nullptr) {
-        xcb_delete_property(c, id, XCB_ATOM_WM_TRANSIENT_FOR);
+        manager.setTransientFor(id, 0);
     } else {
-        const auto ownerId = static_cast<WindowId>(owner->window()->winId());
-        xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_TRANSIENT_FOR,
-                            XCB_ATOM_WINDOW, 32, 1, &ownerId);
+        manager.setTransientFor(id, static_cast<WindowId>(owner->window()->winId()));
         if (const WindowState* ownerState = find(owner);
-            ownerState != nullptr && ownerState->m_fullScreen && m_window->isVisible()) {
+            ownerState != nullptr && ownerState->m_fullScreen && m_window->isVisible() &&
+            windowManagerNeeds(Quirk::LayerHintAboveDock)) {
             // A window shown before it became a transient keeps the layer it
-            // had then (icewm): it joins its owner's, over the panels.
-            requestLayerAboveDock(id);
+            // had then: it joins its owner's, over the panels.
+            manager.requestLayerAboveDock(id);
         }
     }
     flush();
@@ -117,22 +112,24 @@ void WindowState::applyBeforeMap() {
     // the map. Whatever else the property held is Qt's to write again, or a
     // leftover of the window's last time on screen: it is replaced, not read,
     // as each read is a round trip while a hand-over keeps the server busy.
-    QList<Atom> states;
+    WindowManager& manager = windowManager();
+    QList<NetState> states;
     if (m_above) {
-        states.append(atom("_NET_WM_STATE_ABOVE"));
+        states.append(NetState::Above);
     }
     if (m_offTaskbar) {
-        states.append({atom("_NET_WM_STATE_SKIP_TASKBAR"), atom("_NET_WM_STATE_SKIP_PAGER")});
+        states.append({NetState::SkipTaskbar, NetState::SkipPager});
     }
     if (m_fullScreen) {
-        states.append(atom("_NET_WM_STATE_FULLSCREEN"));
+        states.append(NetState::FullScreen);
         // Most managers lift a full-screen window over the panels while it or
-        // a transient of it has the focus; icewm only while it has the focus
-        // itself, but it knows the older layer hint.
-        setUnmappedLayerAboveDock(window);
+        // a transient of it has the focus.
+        if (windowManagerNeeds(Quirk::LayerHintAboveDock)) {
+            manager.setUnmappedLayerAboveDock(window);
+        }
     }
     if (!states.isEmpty()) {
-        replaceUnmappedState(window, states);
+        manager.replaceUnmappedState(window, states);
     }
     if (m_above) {
         // The map itself is sent after this event; raise once it is out, so the

@@ -5,6 +5,7 @@ E2E_CHILDREN=()
 
 e2e_cleanup() {
     local pid
+    known_limits_report
     rm -f "${E2E_PIXEL_SHOT:-}"
     for pid in "${E2E_CHILDREN[@]}"; do
         kill "$pid" 2>/dev/null || true
@@ -23,6 +24,27 @@ fail() {
 }
 
 note() { echo "# $*"; }
+
+# --- known limits (known-limits.txt) --------------------------------------------
+
+E2E_KNOWN_LIMITS=$(dirname "${BASH_SOURCE[0]}")/known-limits.txt
+declare -A E2E_KNOWN_LIMITS_MET=()
+# known_limit_text NAME: what the desktop of this session is known to do so;
+# fails where it is not.
+known_limit_text() {
+    awk -v wm="${X_SESSION_WM:-none}" -v name="$1" '
+        $1 == wm && $2 == name { $1 = $2 = ""; sub(/^ +/, ""); print; found = 1 }
+        END { exit !found }' "$E2E_KNOWN_LIMITS"
+}
+known_limit_here() { known_limit_text "$1" >/dev/null; }
+# known_limit NAME: a check met it.
+known_limit() { E2E_KNOWN_LIMITS_MET[$1]=$((${E2E_KNOWN_LIMITS_MET[$1]:-0} + 1)); }
+known_limits_report() {
+    local name
+    for name in "${!E2E_KNOWN_LIMITS_MET[@]}"; do
+        echo "known limit: $(known_limit_text "$name") (${E2E_KNOWN_LIMITS_MET[$name]})"
+    done
+}
 
 # pause SECONDS: waits without starting a program (a read with a time-out on
 # a pipe nobody writes), so a wait costs the machine nothing while the program

@@ -77,15 +77,22 @@ expect_wide_spots() {
     local spot x y r g b where want
     for spot in "${wide_spots[@]}"; do
         read -r x y r g b where <<<"$spot"
-        if [[ -z ${2:-} && $where == panel && ${X_SESSION_WM:-} == xfwm4 ]]; then
-            # xfwm4 lifts a full-screen window over the panels only while that
-            # window has the focus, and the dialog above the dimmed screen
-            # holds it; nothing short of drawing the dialog inside the black
-            # screen would dim the panel there.
-            note "left undimmed by xfwm4: the panel, at ($(pixel "$x" "$y"))"
+        want=${2:-$(dimmed_by_black "$r $g $b")}
+        if [[ -z ${2:-} && $where == panel && -n ${WIDE_WHILE:-} ]] &&
+            known_limit_here panel-undimmed-during-dialog; then
+            # The manager lifts a full-screen window over the panels only
+            # while that window has the focus, and the dialog above the dimmed
+            # screen holds it; nothing short of drawing the dialog inside the
+            # black screen would dim the panel there. Either it is dimmed
+            # after all, or it shows itself as it is.
+            if pixel_near "$x" "$y" "$want" 2; then
+                note "$1 on the $where: pixel at $x,$y = ($E2E_LAST_PIXEL), dimmed after all"
+            else
+                expect_pixel_while "$WIDE_WHILE" "$x" "$y" "$r $g $b" 2 "undimmed on the $where"
+                known_limit panel-undimmed-during-dialog
+            fi
             continue
         fi
-        want=${2:-$(dimmed_by_black "$r $g $b")}
         if [[ -n ${WIDE_WHILE:-} ]]; then
             expect_pixel_while "$WIDE_WHILE" "$x" "$y" "$want" 2 "$1 on the $where"
         else
