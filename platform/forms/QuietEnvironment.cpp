@@ -54,6 +54,13 @@ void quietEnvironment() {
     qunsetenv("AT_SPI_BUS_ADDRESS");
     // The program keeps no session state, and an unreachable manager stalls start-up.
     qunsetenv("SESSION_MANAGER");
+    // The program's text boxes only wait for a key, and every key reaches them
+    // as a key, as on the classic system: a dead key and then a letter hand the
+    // screen over at the letter. Qt's compose input method would swallow the
+    // pair into composed text, and read the locale's whole compose table at
+    // the first key, in the middle of the hand-over that key starts. The input
+    // methods that talk over the session bus cannot reach the program anyway.
+    qputenv("QT_IM_MODULE", "none");
     // Qt only looks in the runtime folder (for a sandbox's marker file) but
     // makes one in /tmp when it has none; an existing private folder answers
     // that look as well, and nothing is created.

@@ -9,7 +9,8 @@
 # the X server, no dbus-launch, no program started. strace sees every attempt,
 # whoever runs the test (root could write to the read-only home, so it is the
 # attempt that fails the test). The scenario still runs to its end (a key on
-# the black screen, one on the closing page after 2 s) with exit status 0.
+# the black screen, one on the closing page after 2 s) with exit status 0, and
+# no key makes the program read an input method's compose table.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
@@ -79,6 +80,10 @@ note "closing page $page; exit status $status"
 errors=0
 if grep -q 'dbus-launch' "$trace"; then
     echo "FAIL: the run looked for dbus-launch: $(grep 'dbus-launch' "$trace" | head -n 5)" >&2
+    errors=$((errors + 1))
+fi
+if grep -E '/X11/locale/[^"]*/Compose"' "$trace" | grep -vq ENOENT; then
+    echo "FAIL: a key made the run read a compose table: $(grep '/Compose"' "$trace" | head -n 3)" >&2
     errors=$((errors + 1))
 fi
 ((status == 0)) || { echo "FAIL: exit status $status" >&2; errors=$((errors + 1)); }
