@@ -79,6 +79,10 @@ int runProgram(int argc, char** argv, const std::function<void()>& startUp) {
     QApplication::setQuitOnLastWindowClosed(false);
     applyClassicLook();
     // Known from the start, so that no later hand-over has to ask.
+    x11::atomsAhead({"_NET_WM_STATE", "_NET_WM_STATE_ABOVE", "_NET_WM_STATE_FULLSCREEN",
+                     "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER", "_WIN_LAYER",
+                     "_NET_WM_WINDOW_OPACITY", "_NET_SUPPORTING_WM_CHECK", "_NET_WM_NAME",
+                     "UTF8_STRING"});
     x11::followCompositor();
     x11::requestDesktopSnapshot();
     // Once the first screen is up, the faces of the later screens are loaded.

@@ -11,6 +11,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace x11 {
 
@@ -63,14 +65,23 @@ WindowId rootWindow() {
     return screen != nullptr ? screen->root : 0;
 }
 
+namespace {
+
+// An atom keeps its number for the server's life, and every lookup is a
+// round trip: the window services ask for the same few on every hand-over.
+std::map<std::string, Atom, std::less<>>& knownAtoms() {
+    static std::map<std::string, Atom, std::less<>> known;
+    return known;
+}
+
+}  // namespace
+
 Atom atom(const char* name) {
     xcb_connection_t* c = connection();
     if (c == nullptr) {
         return 0;
     }
-    // An atom keeps its number for the server's life, and every lookup is a
-    // round trip: the window services ask for the same few on every hand-over.
-    static std::map<std::string, Atom, std::less<>> known;
+    auto& known = knownAtoms();
     if (const auto it = known.find(std::string_view(name)); it != known.end()) {
         return it->second;
     }
@@ -81,6 +92,27 @@ Atom atom(const char* name) {
         known.emplace(name, value);
     }
     return value;
+}
+
+void atomsAhead(std::initializer_list<const char*> names) {
+    xcb_connection_t* c = connection();
+    if (c == nullptr) {
+        return;
+    }
+    // Every question goes out before the first answer is awaited.
+    std::vector<std::pair<const char*, xcb_intern_atom_cookie_t>> asked;
+    for (const char* name : names) {
+        if (!knownAtoms().contains(std::string_view(name))) {
+            asked.emplace_back(
+                name, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name));
+        }
+    }
+    for (const auto& [name, cookie] : asked) {
+        const Reply<xcb_intern_atom_reply_t> reply{xcb_intern_atom_reply(c, cookie, nullptr)};
+        if (reply && reply->atom != 0) {
+            knownAtoms().emplace(name, reply->atom);
+        }
+    }
 }
 
 void flush() {

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 
 struct xcb_connection_t;
@@ -19,6 +20,9 @@ xcb_connection_t* connection();
 WindowId rootWindow();
 // The atom of that name, created when missing; 0 without X.
 Atom atom(const char* name);
+// Learns the atoms of these names with one round trip for them all, so that
+// atom() answers them without asking the server in the middle of a hand-over.
+void atomsAhead(std::initializer_list<const char*> names);
 // Sends what is queued to the server at once: Qt leaves some requests (raise)
 // in its buffer until another event wakes its loop.
 void flush();
