@@ -298,6 +298,12 @@ int runBench() {
         throw std::runtime_error("the time line should end two screens by a key");
     }
     const std::string loadBefore = loadAverage();
+    // xdotool types on the X server's test keyboard. When keys start to come
+    // from another keyboard the server tells every client, and Qt rebuilds its
+    // key map, a few round trips, in the middle of the hand-over that the key
+    // starts. A person's keyboard has typed long before the show: so has this
+    // one, before any program of the run starts.
+    bench::runToEnd({"/usr/bin/xdotool", "key", "shift"});
     const double busy = busyCountSeconds();
     const TraceFolder traces;
     WindowTimeline timeline{WINDOW_WATCH};
