@@ -5,8 +5,8 @@
 #include <QString>
 #include <vector>
 
-#include "platform/clock/VirtualClock.h"
 #include "platform/forms/Runtime.h"
+#include "tests/support/VirtualClock.h"
 
 namespace testing_support {
 

@@ -1,8 +1,8 @@
 #include "tests/scenario/busy-count/CountInVirtualTime.h"
 
 #include "forms/failure/BusyCount.h"
-#include "platform/clock/VirtualClock.h"
 #include "platform/forms/Runtime.h"
+#include "tests/support/VirtualClock.h"
 
 // Stands in for the real count, which takes real time and none on the virtual
 // clock: this one takes virtual time for its steps, as a handler that is busy.

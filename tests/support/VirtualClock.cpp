@@ -1,4 +1,4 @@
-#include "platform/clock/VirtualClock.h"
+#include "tests/support/VirtualClock.h"
 
 namespace clk {
 
