@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "forms/deletion/mAVICtrlState.h"
 #include "platform/forms/Globals.h"
 #include "platform/forms/RuntimeError.h"
 #include "platform/win32/Animation.h"

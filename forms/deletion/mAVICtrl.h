@@ -19,13 +19,4 @@ bool OpenAnimation(win32::HWND hwndParent, const QString& fileName, win32::LONG 
 void InitAnimationClass(win32::DWORD classFlags);
 void CenterAnimation(win32::HWND hwndParent);
 
-// The module's state, for those who must look at it.
-struct State {
-    bool mClassInitialised{false};
-    win32::HWND mAnimWindow{0};
-    win32::HMODULE mAnimLibrary{0};
-};
-const State& state();
-void resetState();
-
 }  // namespace mAVICtrl

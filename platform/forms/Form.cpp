@@ -10,7 +10,6 @@
 #include "platform/forms/KeyWaitFocus.h"
 #include "platform/forms/Runtime.h"
 #include "platform/forms/RuntimeError.h"
-#include "platform/forms/TopmostOverFullScreen.h"
 #include "platform/forms/Twips.h"
 #include "platform/win32/WindowTable.h"
 #include "platform/x11/FirstFrames.h"

@@ -63,9 +63,6 @@ public:
     bool ended() const { return m_ended; }
     int exitCode() const { return m_exitCode; }
 
-    // The program's title, used by the run-time error message.
-    QString title() const { return m_title; }
-
     // Back to a fresh run: every form destroyed, no timer left. For tests.
     void reset();
 
@@ -83,6 +80,7 @@ private:
     int m_depth{0};
     bool m_ended{false};
     int m_exitCode{0};
+    // The title of the run-time error message.
     QString m_title{"onlyagame"};
 };
 

@@ -45,17 +45,6 @@ LONG SetWindowLongA(HWND window, int index, LONG value) {
     return previous;
 }
 
-LONG GetWindowLongA(HWND window, int index) {
-    if (ownWindow(window) == nullptr) {
-        return 0;
-    }
-    if (index != GWL_EXSTYLE) {
-        SetLastError(ERROR_INVALID_INDEX);
-        return 0;
-    }
-    return WindowTable::instance().exStyle(window);
-}
-
 BOOL SetLayeredWindowAttributes(HWND window, COLORREF key, BYTE alpha, DWORD flags) {
     (void)key;
     QWidget* widget = ownWindow(window);

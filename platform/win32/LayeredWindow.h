@@ -20,7 +20,6 @@ constexpr DWORD LWA_ALPHA = 0x2;
 // last-error code alone, so a previous style of 0 reads like a failure unless
 // the caller clears the code first, as with the system call.
 LONG SetWindowLongA(HWND window, int index, LONG value);
-LONG GetWindowLongA(HWND window, int index);
 
 // Opacity of a layered top-level window: LWA_ALPHA draws it with alpha / 255.
 // The last-error code is 0 on success, ERROR_INVALID_WINDOW_HANDLE for an

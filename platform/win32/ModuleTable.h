@@ -24,12 +24,13 @@ public:
     // Drops a reference; false for a handle that is not loaded.
     bool free(HMODULE module);
     bool isLoaded(HMODULE module) const;
-    int references(HMODULE module) const;
 
     // The bytes of a numbered resource of the given type in a loaded module.
     std::optional<QByteArray> resource(HMODULE module, const QString& type, int id) const;
 
-    // A fresh run for tests: nothing loaded.
+    // For tests: the references a module holds, so that one too many shows;
+    // and a fresh run, with nothing loaded.
+    int references(HMODULE module) const;
     void reset() { m_references.clear(); }
 
 private:

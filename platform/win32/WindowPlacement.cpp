@@ -24,9 +24,6 @@ void restackTopLevel(QWidget* widget, HWND insertAfter, bool activate) {
         case HWND_NOTOPMOST:
             state.setKeptAbove(false);
             break;
-        case HWND_BOTTOM:
-            state.sendToBack();
-            break;
         default:
             state.bringToFront(activate);
             break;
@@ -34,7 +31,7 @@ void restackTopLevel(QWidget* widget, HWND insertAfter, bool activate) {
 }
 
 void restackChild(QWidget* widget, HWND insertAfter) {
-    if (insertAfter == HWND_BOTTOM || insertAfter == HWND_NOTOPMOST) {
+    if (insertAfter == HWND_NOTOPMOST) {
         widget->lower();
     } else {
         widget->raise();
@@ -52,8 +49,8 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int cy, U
     if (widget == nullptr) {
         return fail(ERROR_ACCESS_DENIED);
     }
-    const bool special = insertAfter == HWND_TOP || insertAfter == HWND_BOTTOM ||
-                         insertAfter == HWND_TOPMOST || insertAfter == HWND_NOTOPMOST;
+    const bool special =
+        insertAfter == HWND_TOP || insertAfter == HWND_TOPMOST || insertAfter == HWND_NOTOPMOST;
     if (!(flags & SWP_NOZORDER) && !special) {
         return fail(ERROR_INVALID_PARAMETER);
     }

@@ -6,7 +6,6 @@ namespace win32 {
 
 // Insert-after positions.
 constexpr HWND HWND_TOP = 0;
-constexpr HWND HWND_BOTTOM = 1;
 constexpr HWND HWND_TOPMOST = static_cast<HWND>(-1);
 constexpr HWND HWND_NOTOPMOST = static_cast<HWND>(-2);
 

@@ -97,11 +97,6 @@ void WindowState::bringToFront(bool activate) {
     flush();
 }
 
-void WindowState::sendToBack() {
-    m_window->lower();
-    flush();
-}
-
 void WindowState::applyBeforeMap() {
     const WindowId window = nativeWindow(m_window);
     if (window == 0) {

@@ -37,7 +37,6 @@ public:
     // Raises (and activates, when asked) within the window's layer, at once:
     // Qt would leave the request in its buffer until its next event.
     void bringToFront(bool activate);
-    void sendToBack();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,6 +1,6 @@
 #include "tests/animctl/AnimationTest.h"
 
-#include "forms/deletion/mAVICtrl.h"
+#include "forms/deletion/mAVICtrlState.h"
 #include "platform/win32/ClassRegistry.h"
 #include "platform/win32/ModuleTable.h"
 #include "platform/win32/WindowTable.h"

@@ -2,6 +2,7 @@
 #include <climits>
 
 #include "forms/deletion/mAVICtrl.h"
+#include "forms/deletion/mAVICtrlState.h"
 #include "platform/forms/Globals.h"
 #include "platform/win32/ClassRegistry.h"
 #include "platform/win32/DriveMapping.h"

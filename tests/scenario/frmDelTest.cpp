@@ -1,6 +1,6 @@
 #include <QAbstractButton>
 
-#include "forms/deletion/mAVICtrl.h"
+#include "forms/deletion/mAVICtrlState.h"
 #include "platform/forms/FormWindow.h"
 #include "tests/scenario/ScenarioTest.h"
 

@@ -50,7 +50,7 @@ TEST_F(LayeredWindow, StyleIsReplacedNotCombined) {
     EXPECT_EQ(SetWindowLongA(m_handle, GWL_EXSTYLE, kToolWindow), 0);
     EXPECT_EQ(GetLastError(), 0xdeadu) << "success leaves the last error alone";
     EXPECT_EQ(SetWindowLongA(m_handle, GWL_EXSTYLE, WS_EX_LAYERED), kToolWindow);
-    EXPECT_EQ(GetWindowLongA(m_handle, GWL_EXSTYLE), WS_EX_LAYERED);
+    EXPECT_EQ(WindowTable::instance().exStyle(m_handle), WS_EX_LAYERED);
 }
 
 TEST_F(LayeredWindow, DroppingTheStyleMakesTheWindowOpaque) {
@@ -110,7 +110,7 @@ TEST_F(FormOpacity, TranslucentThenOpaqueAndStillLayered) {
     EXPECT_EQ(x11::Translucency::alphaOf(m_form.window()), 122);
     EXPECT_TRUE(Terminate::SetFormOpacity(m_form, 255));
     EXPECT_EQ(x11::Translucency::alphaOf(m_form.window()), 255);
-    EXPECT_EQ(GetWindowLongA(m_form.hWnd(), GWL_EXSTYLE), WS_EX_LAYERED);
+    EXPECT_EQ(WindowTable::instance().exStyle(m_form.hWnd()), WS_EX_LAYERED);
     EXPECT_FALSE(m_form.window()->isVisible()) << "opacity alone never shows the form";
 }
 

@@ -86,17 +86,6 @@ void IndexedImage::outline(int background, int border) {
     }
 }
 
-QImage IndexedImage::toQImage() const {
-    QImage image(m_width, m_height, QImage::Format_ARGB32);
-    for (int y = 0; y < m_height; ++y) {
-        for (int x = 0; x < m_width; ++x) {
-            const int colour = at(x, y);
-            image.setPixel(x, y, colour == m_transparent ? qRgba(0, 0, 0, 0) : m_palette[colour]);
-        }
-    }
-    return image;
-}
-
 std::vector<QRgb> vgaPalette() {
     return {qRgb(0, 0, 0),       qRgb(128, 0, 0),   qRgb(0, 128, 0),   qRgb(128, 128, 0),
             qRgb(0, 0, 128),     qRgb(128, 0, 128), qRgb(0, 128, 128), qRgb(192, 192, 192),

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QImage>
 #include <QRgb>
 #include <cstdint>
 #include <string_view>
@@ -43,8 +42,6 @@ public:
     // Turns the rim of every shape into `border`: each pixel that is not
     // `background` but touches it (or the edge) side by side.
     void outline(int background, int border);
-
-    QImage toQImage() const;
 
 private:
     std::size_t index(int x, int y) const {

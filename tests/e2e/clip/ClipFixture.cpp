@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "forms/deletion/mAVICtrl.h"
+#include "forms/deletion/mAVICtrlState.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/StartUp.h"
 #include "platform/win32/WindowTable.h"
