@@ -16,11 +16,22 @@ std::optional<ScreenPicture> ScreenPicture::request() {
     if (screen == nullptr) {
         return std::nullopt;
     }
+    // The size the connection began with is out of date once RandR has
+    // resized the screen: the root's own geometry is asked, a short round
+    // trip, as a picture larger than the root would be refused.
+    int width = screen->width_in_pixels;
+    int height = screen->height_in_pixels;
+    if (xcb_get_geometry_reply_t* root =
+            xcb_get_geometry_reply(c, xcb_get_geometry(c, screen->root), nullptr)) {
+        width = root->width;
+        height = root->height;
+        std::free(root);
+    }
     const xcb_get_image_cookie_t cookie =
-        xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, 0, 0, screen->width_in_pixels,
-                      screen->height_in_pixels, ~0u);
+        xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, 0, 0,
+                      static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height), ~0u);
     xcb_flush(c);
-    return ScreenPicture(cookie.sequence, screen->width_in_pixels, screen->height_in_pixels);
+    return ScreenPicture(cookie.sequence, width, height);
 }
 
 ScreenPicture::ScreenPicture(ScreenPicture&& other) noexcept

@@ -8,7 +8,8 @@
 // A picture of the whole X screen, asked of the server at once and read only
 // when first needed. The server answers requests in order, so the picture
 // shows the screen before any window the program maps after asking, while
-// the program does not wait for some megabytes to arrive before its map.
+// the program does not wait for some megabytes to arrive before its map (only
+// for the root's size, which RandR may have changed).
 namespace x11 {
 
 class ScreenPicture {
