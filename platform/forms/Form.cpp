@@ -8,12 +8,14 @@
 #include "platform/forms/HeldWindows.h"
 #include "platform/forms/IconLoader.h"
 #include "platform/forms/KeyWaitFocus.h"
+#include "platform/forms/PrimaryMonitorFollow.h"
 #include "platform/forms/Runtime.h"
 #include "platform/forms/RuntimeError.h"
 #include "platform/forms/Twips.h"
 #include "platform/win32/WindowTable.h"
 #include "platform/x11/FirstFrames.h"
 #include "platform/x11/ScreenCovers.h"
+#include "platform/x11/Translucency.h"
 #include "platform/x11/WindowState.h"
 
 namespace forms {
@@ -171,6 +173,15 @@ void Form::placeAtFirstShow() {
         m_window->setProgramGeometry(screen);
         x11::WindowState::of(m_window).coverWholeMonitor();
         x11::ScreenCovers::of(m_window).setColour(toQColor(m_design.BackColor));
+        // Its content stays where Form_Load put it, as on a system that
+        // resizes maximised windows to a new resolution.
+        m_monitorFollow =
+            std::make_unique<PrimaryMonitorFollow>(screen, [this](const QRect& monitor) {
+                if (x11::Translucency* translucency = x11::Translucency::find(m_window)) {
+                    translucency->aboutToCover(monitor);
+                }
+                m_window->setProgramGeometry(monitor);
+            });
     } else if (m_design.StartUpPosition == StartUp::CenterScreen) {
         const QSize outer = m_window->size();
         m_window->move(screen.x() + (screen.width() - outer.width()) / 2,
@@ -234,6 +245,7 @@ bool Form::unload(UnloadMode mode) {
 
 void Form::destroyWindow() {
     m_keyWaitFocus.reset();
+    m_monitorFollow.reset();
     for (Control* control : allControls()) {
         control->release();
     }

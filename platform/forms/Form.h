@@ -17,6 +17,7 @@ namespace forms {
 class FormWindow;
 class CommandButton;
 class KeyWaitFocus;
+class PrimaryMonitorFollow;
 
 enum class Border { None = 0, FixedSingle = 1, Sizable = 2, FixedDialog = 3, FixedToolWindow = 4 };
 enum class StartUp { Manual = 0, CenterOwner = 1, CenterScreen = 2, WindowsDefault = 3 };
@@ -132,6 +133,7 @@ private:
     bool m_placed{false};
     QPointer<FormWindow> m_window;
     std::unique_ptr<KeyWaitFocus> m_keyWaitFocus;
+    std::unique_ptr<PrimaryMonitorFollow> m_monitorFollow;
     std::vector<Control*> m_stackTopFirst;
     CommandButton* m_defaultButton{nullptr};
 };

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QColor>
+#include <QPointer>
+#include <QScreen>
 #include <QWidget>
 #include <memory>
 #include <vector>
@@ -12,7 +14,9 @@
 // of several monitors the others would go on showing the desktop, so one
 // plain window of the same colour covers each of them. They come and go with
 // the window, and stay above and turn translucent as it does; they never take
-// the focus, and refuse to close.
+// the focus, and refuse to close. While the window is up they follow the
+// monitors: one plugged in or made by RandR gets its cover, one taken away
+// loses it, one moved or resized takes its cover along.
 namespace x11 {
 
 class ScreenCovers : public WindowChild<ScreenCovers> {
@@ -33,11 +37,21 @@ private:
     friend class WindowChild<ScreenCovers>;
     explicit ScreenCovers(QWidget* topLevel);
 
+    struct Cover {
+        QPointer<QScreen> screen;
+        QRect area;
+        std::unique_ptr<QWidget> window;
+    };
+
+    void watchScreen(QScreen* screen);
     void showCovers();
+    void followMonitors();
+    void addCover(QScreen* screen);
     void hideCovers();
 
     QColor m_colour{Qt::black};
-    std::vector<std::unique_ptr<QWidget>> m_covers;
+    bool m_shown{false};
+    std::vector<Cover> m_covers;
 };
 
 }  // namespace x11

@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QWindow>
 
+#include "platform/x11/BackdropPicture.h"
 #include "platform/x11/Compositor.h"
 #include "platform/x11/Connection.h"
 #include "platform/x11/DesktopSnapshot.h"
@@ -132,7 +133,8 @@ void Translucency::requestBackdrop() {
     }
     // The whole screen, not just the window's rectangle: a form made
     // translucent while hidden is often maximised only after it is mapped.
-    m_backdropOrigin = screen->geometry().topLeft();
+    m_backdropArea = screen->geometry();
+    m_backdropOrigin = m_backdropArea.topLeft();
     m_pendingBackdrop = ScreenPicture::request();
     // The program's other windows are in the picture, yet they close or stay
     // above this one (kept above): where they stand now, the picture taken
@@ -153,15 +155,29 @@ QPixmap Translucency::backdrop() {
     const QScreen* screen = m_window->screen();
     if (!whole.isNull() && screen != nullptr) {
         // The server's pixels of this screen; Qt's are fewer on a scaled one.
-        const qreal ratio = screen->devicePixelRatio();
-        const QRect area = screen->geometry();
-        m_backdrop =
-            QPixmap::fromImage(whole.copy(QRect(area.topLeft() * ratio, area.size() * ratio)));
-        m_backdrop.setDevicePixelRatio(ratio);
-        uncoverOwnWindows();
+        m_backdrop = QPixmap::fromImage(backdropOf(
+            whole, screen->devicePixelRatio(), m_backdropArea, m_earlierBackdrop, m_earlierOrigin));
+        if (m_earlierBackdrop.isNull()) {
+            uncoverOwnWindows();
+        }
     }
+    m_earlierBackdrop = QImage();
     m_pendingBackdrop.reset();
     return m_backdrop;
+}
+
+void Translucency::aboutToCover(const QRect& area) {
+    if (m_overlay.isNull()) {
+        return;
+    }
+    // Asked before the window grows: the server answers in order, so the
+    // picture shows the new part of the monitor, not the window over it.
+    m_earlierBackdrop = backdrop().toImage();
+    m_earlierOrigin = m_backdropOrigin;
+    m_backdropArea = area;
+    m_backdropOrigin = area.topLeft();
+    m_pendingBackdrop = ScreenPicture::request();
+    m_overlay->setBackdrop([this] { return backdrop(); }, m_backdropOrigin, 1.0 - m_alpha / 255.0);
 }
 
 void Translucency::uncoverOwnWindows() {

@@ -34,6 +34,10 @@ public:
     // together with others is revealed with them, so they appear in one frame.
     void conceal();
     void reveal();
+    // The window is about to cover `area` (Qt's global pixels) instead, its
+    // monitor having moved or grown: without a compositor, what lies there
+    // now joins the picture it dims, beside what it covered already.
+    void aboutToCover(const QRect& area);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -56,8 +60,12 @@ private:
     // made into the backdrop when first painted.
     std::optional<ScreenPicture> m_pendingBackdrop;
     QList<QRect> m_ownWindowsThen;
+    QRect m_backdropArea;
     QPixmap m_backdrop;
     QPoint m_backdropOrigin;
+    // The picture the window dimmed before it grew, kept where it reaches.
+    QImage m_earlierBackdrop;
+    QPoint m_earlierOrigin;
     QPointer<BackdropOverlay> m_overlay;
 };
 
