@@ -11,6 +11,7 @@
 #include <QRegion>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -78,9 +79,16 @@ public:
         p.concealed = true;
     }
 
-    void activationAsked(QWidget* topLevel) {
+    void requestActivation(QWidget* topLevel) {
         m_wanted = topLevel;
         m_reactivated = false;
+        QWindow* handle = topLevel->windowHandle();
+        if (handle != nullptr && topLevel->isVisible() && !handle->isExposed()) {
+            m_activateWhenMapped = handle;
+            handle->installEventFilter(this);
+            return;
+        }
+        topLevel->activateWindow();
     }
 
     void reassertActivation() {
@@ -108,6 +116,14 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Expose) {
             auto* handle = static_cast<QWindow*>(watched);
+            if (handle->isExposed() && handle == m_activateWhenMapped) {
+                m_activateWhenMapped = nullptr;
+                QWidget* wanted = m_wanted;
+                if (wanted != nullptr && wanted->windowHandle() == handle) {
+                    wanted->activateWindow();
+                    flush();
+                }
+            }
             if (handle->isExposed()) {
                 handle->removeEventFilter(this);
                 // Qt paints the window as it handles this event: what follows
@@ -244,10 +260,19 @@ private:
             p.inBatch = false;
             if (p.concealed && !p.window.isNull()) {
                 p.concealed = false;
-                Translucency::of(p.window).reveal();
                 revealed.push_back(&p);
             }
         }
+        // Sent in one go, the window asked to be active last: a compositor
+        // that draws a frame between two of the changes shows the windows
+        // beneath it (a dimmed screen) without it, never it over an undimmed
+        // screen.
+        std::stable_partition(revealed.begin(), revealed.end(),
+                              [this](const Pending* p) { return p->window != m_wanted; });
+        for (Pending* p : revealed) {
+            Translucency::of(p->window).reveal();
+        }
+        flush();
         if (!revealed.empty() && m_damage != 0) {
             // A request with nothing to draw marks where the windows are ready.
             const auto marker = xcb_get_input_focus(connection());
@@ -298,6 +323,8 @@ private:
     std::vector<std::pair<QPointer<QObject>, std::function<void()>>> m_waiters;
     QTimer m_batchTooLong;
     QPointer<QWidget> m_wanted;
+    // A window asked to be active before its map: asked again once mapped.
+    QPointer<QWindow> m_activateWhenMapped;
     bool m_reactivated{false};
 };
 
@@ -319,9 +346,11 @@ void expectFirstFrame(QWidget* topLevel) {
     }
 }
 
-void activationAsked(QWidget* topLevel) {
+void requestActivation(QWidget* topLevel) {
     if (FirstFrameWatch* known = watch()) {
-        known->activationAsked(topLevel);
+        known->requestActivation(topLevel);
+    } else {
+        topLevel->activateWindow();
     }
 }
 

@@ -27,8 +27,13 @@ inline constexpr int kMostConcealedMs = 100;
 // Follows a window about to be shown until its first frame is on the screen.
 // Call before the show: its first frame may have to wait for others.
 void expectFirstFrame(QWidget* topLevel);
-// The program asked for this window to be the active one.
-void activationAsked(QWidget* topLevel);
+// Makes the window the active one: at once if it is on the screen, else once
+// it is mapped, unless another window has been asked for by then. Qt keeps
+// an unmapped window's activation until its map, so of two windows shown in
+// one go and then asked for in turn, the one mapped last would win, whatever
+// the program asked last; a busy window manager may even carry out that
+// stale request after the program has seen the right window active.
+void requestActivation(QWidget* topLevel);
 // Asks again, unless it is active: a window of ours has just gone, and a
 // window manager that kept the focus from a new window while the user typed
 // in the one now gone (openbox) lets it have it now.

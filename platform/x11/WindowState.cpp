@@ -90,8 +90,7 @@ void WindowState::setTransientFor(QWidget* owner) {
 void WindowState::bringToFront(bool activate) {
     if (activate) {
         // Some managers (icewm) raise only the active window.
-        m_window->activateWindow();
-        activationAsked(m_window);
+        requestActivation(m_window);
     }
     m_window->raise();
     flush();
