@@ -76,6 +76,7 @@ void Translucency::conceal() {
     }
     m_concealed = true;
     writeOpacity(0);
+    flush();
 }
 
 void Translucency::reveal() {
@@ -102,7 +103,6 @@ void Translucency::writeOpacity(qreal level) {
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, opacity, XCB_ATOM_CARDINAL, 32, 1,
                             &value);
     }
-    flush();
 }
 
 void Translucency::applyToPixels(qreal level) {

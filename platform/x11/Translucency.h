@@ -31,7 +31,9 @@ public:
     int alpha() const { return m_alpha; }
     // Kept off the screen by the compositor, whatever the alpha, until
     // revealed; without one, or on XWayland, nothing changes. A window shown
-    // together with others is revealed with them, so they appear in one frame.
+    // together with others is revealed with them, so they appear in one frame:
+    // reveal leaves its request in the buffer for the caller to send with
+    // theirs.
     void conceal();
     void reveal();
     // The window is about to cover `area` (Qt's global pixels) instead, its
