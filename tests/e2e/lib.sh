@@ -500,6 +500,14 @@ frames_start() {
     poll 10 grep -q '^ready$' "$FRAMES_LOG" || fail "the frame check did not start: $(cat "$FRAMES_LOG")"
 }
 frames_follow() { [[ -z ${FRAMES_PID:-} ]] || echo "$1" >&"$FRAMES_IN"; }
+# frames_settled TITLE: waits until the frame check has judged the hand-over
+# in which a window of that title was mapped. A driver's click or key is a
+# person's: it may rightly take the focus or lift a window, so the hand-over's
+# frames must be judged before the driver acts. At once without a frame check.
+frames_settled() {
+    [[ -n ${FRAMES_PID:-} ]] || return 0
+    poll 15 grep -q "^hand-over [0-9]*: .*$1 mapped" "$FRAMES_LOG"
+}
 
 # frames_verdict: ends the frame check once the program is gone; prints what
 # it saw; false when a frame was bad.

@@ -207,6 +207,31 @@ for spot in "${closed_spots[@]}"; do
     expect_pixel_while "$shutdown" "$x" "$y" "$dim" 2 "the dimmed desktop where a closed window stood"
 done
 is_up "$shutdown" && screenshot "$shots/shutdown-$variant.png"
+# The dialog is active from its first frame until someone acts: the closes
+# and the click below come once the frames of its coming are judged.
+frames_settled "Shut Down Windows" || fail "the frame check did not judge the shutdown scene's coming"
+# The program asks for the black screen, then the dialog, to be active: the
+# black screen must not keep the focus long enough to be drawn active, which
+# a frame may miss. The watcher sees the focus enter and leave the window
+# itself; a manager that passes the focus on through each new window
+# (icewm) holds it there for a fraction of a millisecond.
+shown_at=$(stamp map "$shutdown")
+taken=$(awk -v id="$black" -v from="$shown_at" '
+    $1 < from || $3 != id || $4 != "Normal" || $5 !~ /^(Nonlinear|Ancestor|Inferior)$/ { next }
+    $2 == "focus-in" && !since { since = $1 }
+    $2 == "focus-out" && since { if ($1 - since > longest) { longest = $1 - since; at = since }; since = 0 }
+    END {
+        if (since) printf "from %d ms after the dialog'"'"'s map on\n", (since - from) / 1000
+        else if (longest >= 5000) printf "for %d ms from %d ms after the dialog'"'"'s map\n", longest / 1000, (at - from) / 1000
+    }' "$log")
+if [[ -n $taken ]]; then
+    if known_limit_here focuses-each-new-window; then
+        known_limit focuses-each-new-window
+        note "the black screen had the focus $taken"
+    else
+        soft_fail "the black screen had the focus $taken, before anyone acted"
+    fi
+fi
 guarded_closes "$shutdown" shutdown
 
 # A click on the black screen must neither lift it over the dialog nor keep

@@ -123,6 +123,13 @@ void HandOver::judge() {
         judged.faults
             << QString("\"%1\" inactive for %2 ms").arg(m_looks.dimmedDialog).arg(ms(inactive));
     }
+    const auto firstActive = std::find_if(m_frames.begin(), m_frames.end(),
+                                          [](const Frame& f) { return f.dialogActive; });
+    for (auto frame = firstActive; frame != m_frames.end(); ++frame) {
+        if (frame->dialogShown && !frame->dialogActive) {
+            frame->faults << QString("\"%1\" turned inactive").arg(m_looks.dimmedDialog);
+        }
+    }
 }
 
 int HandOver::badFrames() const {
@@ -161,6 +168,27 @@ Micros HandOver::dialogInactive() const {
     return shown < 0 ? -1 : m_frames.back().at - shown;
 }
 
+Micros HandOver::dialogTurnedInactive() const {
+    const auto firstActive = std::find_if(m_frames.begin(), m_frames.end(),
+                                          [](const Frame& f) { return f.dialogActive; });
+    if (firstActive == m_frames.end()) {
+        return -1;
+    }
+    Micros longest = 0;
+    Micros since = -1;
+    for (auto frame = firstActive; frame != m_frames.end(); ++frame) {
+        if (frame->dialogActive) {
+            if (since >= 0) {
+                longest = std::max(longest, frame->at - since);
+            }
+            since = -1;
+        } else if (frame->dialogShown && since < 0) {
+            since = frame->at;
+        }
+    }
+    return since < 0 ? longest : std::max(longest, m_frames.back().at - since);
+}
+
 QString HandOver::summary() const {
     QStringList parts;
     for (const WindowEvent& event : m_events) {
@@ -178,6 +206,9 @@ QString HandOver::summary() const {
     }
     if (const Micros inactive = dialogInactive(); inactive >= 0) {
         line += QString("; the dialog showed inactive for %1 ms").arg(ms(inactive));
+    }
+    if (const Micros turned = dialogTurnedInactive(); turned > 0) {
+        line += QString(", then again for %1 ms").arg(ms(turned));
     }
     return line;
 }

@@ -13,8 +13,9 @@
 // unmapped in it, and every frame the screen showed meanwhile. A frame is
 // bad when a spot that the old and the new screen both cover shows the bare
 // desktop (neither screen) after a screen has covered it, or when the dialog
-// named as the one that stands on a dimmed screen shows over an undimmed one
-// or inactive for long.
+// named as the one that stands on a dimmed screen shows over an undimmed one,
+// inactive for long when it comes, or inactive again once it was active: no
+// one gives input during a hand-over, so nothing may take the focus from it.
 struct Frame {
     Micros at{0};
     QImage image;  // the whole screen, in its own pixels
@@ -53,6 +54,10 @@ public:
     // From the first frame that shows the dialog to the first that shows it
     // active (or to the last frame, if none does); -1 if it never shows.
     Micros dialogInactive() const;
+    // The longest the dialog showed inactive after it had shown active: from
+    // the frame where it turned inactive to the next that shows it active, or
+    // to the last frame; 0 if it never turned, -1 if it never showed active.
+    Micros dialogTurnedInactive() const;
     QString summary() const;
 
 private:
