@@ -58,6 +58,13 @@ public:
         if (handle == nullptr) {
             return;
         }
+        // Managers that give each window the focus as they map it (kwin) would
+        // take it from a window shown just before, asked to be active and not
+        // on the screen yet. Asked to be active itself, this one gets the
+        // focus once mapped (requestActivation). Qt reads the widget attribute
+        // only when it creates the native window, and this property, which it
+        // stands for, at every show: a user time of 0 on the map.
+        handle->setProperty("_q_showWithoutActivating", wantedOnItsWay(topLevel));
         forget(topLevel);
         Pending& p = m_pending.emplace_back(Pending{topLevel, {}, {}});
         p.since.start();
@@ -196,6 +203,13 @@ private:
     static bool mostlyShown(const Pending& p) { return areaOf(p.left) * 10 <= p.whole; }
 
     static bool composited() { return compositorRunning() && !opacityNeedsAlphaChannel(); }
+
+    bool wantedOnItsWay(const QWidget* other) const {
+        const QWidget* wanted = m_wanted;
+        return wanted != nullptr && wanted != other && wanted->isVisible() &&
+               std::any_of(m_pending.begin(), m_pending.end(),
+                           [wanted](const Pending& p) { return p.window == wanted && !p.shown; });
+    }
 
     void forget(const QWidget* topLevel) {
         std::erase_if(m_pending, [topLevel](const Pending& p) { return p.window == topLevel; });
