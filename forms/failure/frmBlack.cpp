@@ -9,18 +9,6 @@
 using namespace forms;
 using namespace Terminate;
 
-namespace {
-
-// What each tick of the letter timer shows, by step: the number of the label
-// made visible, 0 for the one-tick pause before each dot. Step 28, the last
-// dot, also ends the typing.
-constexpr std::array<int, 29> kLabelAtStep{1,  2,  3,  4,  5,  6,  7,  8,  9,  10,
-                                           11, 12, 13, 14, 15, 16, 17, 18, 19, 20,
-                                           21, 22, 23, 0,  24, 0,  25, 0,  26};
-constexpr int kLastStep = 28;
-
-}  // namespace
-
 frmBlack::frmBlack()
     : Form({.Caption = "Form1",
             .BorderStyle = Border::None,
@@ -52,6 +40,17 @@ LabelDesign frmBlack::letter(int number, const char* caption, float left) {
             .TabIndex = 31 - number};
 }
 
+std::vector<Label*> frmBlack::typingSteps() const {
+    std::vector<Label*> steps;
+    for (Label* letter : m_letters) {
+        if (letter->Caption() == ".") {
+            steps.push_back(nullptr);
+        }
+        steps.push_back(letter);
+    }
+    return steps;
+}
+
 void frmBlack::Form_Load() {
     mStep = "0";
     SetFormOpacity(*this, 122);
@@ -70,30 +69,32 @@ void frmBlack::Timer1_Timer() {
     SetFormOpacity(*this, 255);
     KeepOnTop(hWnd());
     Timer1.Interval = 0;
-    Timer4.Interval = 5000;
+    Timer4.Interval = kWaitBeforeTypingMs;
 }
 
 void frmBlack::Timer4_Timer() {
-    Timer2.Interval = 150;
+    Timer2.Interval = kLetterMs;
     Timer4.Interval = 0;
 }
 
 void frmBlack::Timer2_Timer() {
+    const std::vector<Label*> steps = typingSteps();
+    const int lastStep = static_cast<int>(steps.size()) - 1;
     const double s = mStep.toDouble();
-    for (int step = 0; step <= kLastStep; ++step) {
+    for (int step = 0; step <= lastStep; ++step) {
         if (s != step) {
             continue;
         }
-        if (const int label = kLabelAtStep[static_cast<std::size_t>(step)]; label != 0) {
-            m_letters[static_cast<std::size_t>(label - 1)]->Visible = true;
+        if (Label* letter = steps[static_cast<std::size_t>(step)]; letter != nullptr) {
+            letter->Visible = true;
         }
-        if (step < kLastStep) {
+        if (step < lastStep) {
             mStep = QString::number(step + 1);
             return;
         }
         Timer2.Interval = 0;
         countThroughText(50000);
-        Timer3.Interval = 100;
+        Timer3.Interval = kBlinkMs;
         return;
     }
 }

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <array>
+#include <vector>
 
 #include "platform/forms/Forms.h"
 
@@ -91,6 +92,12 @@ public:
     forms::Timer Timer3{*this, {.Interval = 0}, [this] { Timer3_Timer(); }};
     forms::Timer Timer4{*this, {.Interval = 0}, [this] { Timer4_Timer(); }};
 
+    // The message's pace, as the handlers set the timers: the wait after the
+    // signal (Timer4), a letter (Timer2), a blink of the prompt (Timer3).
+    static constexpr int kWaitBeforeTypingMs = 5000;
+    static constexpr int kLetterMs = 150;
+    static constexpr int kBlinkMs = 100;
+
 private:
     static forms::LabelDesign letter(int number, const char* caption, float left);
 
@@ -102,8 +109,12 @@ private:
     void Text1_KeyPress(int& KeyAscii);
     void Form_Unload(int& Cancel) override;
 
+    // What each tick of the letter timer shows, by step: a letter, or
+    // nothing for the one-tick pause before each dot.
+    std::vector<forms::Label*> typingSteps() const;
+
     QString mStep;
-    // The letters by number, for the typing table.
+    // The letters by number, the order they are typed in.
     std::array<forms::Label*, 26> m_letters;
 };
 
