@@ -24,8 +24,9 @@ struct Screen {
     std::optional<double> intervalMs;  // none: a key ends it
 };
 
-// The rows of the scenario's time line table (tests/e2e/timeline.txt, which the end-to-end test
-// holds the program to): "what | event | title | nth | due", due in ms or a key's mark.
+// The rows of the scenario's time line table, which the build makes from the forms and the
+// end-to-end test holds the program to: "what | event | title | nth | due", due in ms or a key's
+// mark.
 std::vector<HandOver> readHandOvers(const std::string& path);
 
 // The screens that the table's rows take away, in that order; a screen that

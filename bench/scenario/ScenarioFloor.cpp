@@ -32,6 +32,9 @@ namespace {
 
 using namespace bench::timers;
 
+// The deletion clip's frames, 15 a second.
+constexpr int kClipFrameMs = 67;
+
 struct Keys {
     double busyCpuMs;
     int blackScreenUntilKeyMs;

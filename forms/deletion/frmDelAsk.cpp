@@ -67,11 +67,11 @@ void frmDelAsk::Timer1_Timer() {
 void frmDelAsk::handOver() {
     Unload(*this);
     frmDelShow->Show();
-    frmDelShow->Timer1.Interval = 100;
+    frmDelShow->Timer1.Interval = frmDelShow::kBarTickMs;
 }
 
 void frmDelAsk::Form_Unload(int& Cancel) {
     (void)Cancel;
     frmDelShow->Show();
-    frmDelShow->Timer1.Interval = 100;
+    frmDelShow->Timer1.Interval = frmDelShow::kBarTickMs;
 }

@@ -54,7 +54,7 @@ void frmDelShow::Timer1_Timer() {
         frmDel->SetFocus();
     }
     const double n = numberOf(mStep);
-    if (n < 21) {
+    if (n < kFileBarTicks) {
         Frame1.Height = Frame1.Height + kStep;
         Frame1.Top = Frame1.Top - kStep;
         mStep = textOf(n + 1);
@@ -63,18 +63,18 @@ void frmDelShow::Timer1_Timer() {
         Frame2.Height = 194.7619;
         Frame2.Top = 4035;
         mStep = "1";
-        Timer2.Interval = 100;
+        Timer2.Interval = kBarTickMs;
     }
 }
 
 void frmDelShow::Timer2_Timer() {
-    if (numberOf(mStep) == 19) {
+    if (numberOf(mStep) == kFolderBarTicks) {
         Frame2.Height = Frame2.Height + kLastStep;
         Frame2.Top = Frame2.Top - kLastStep;
         mStep = textOf(numberOf(mStep) + 1);
     }
     const double n = numberOf(mStep);
-    if (n < 20) {
+    if (n < kFolderBarTicks + 1) {
         Frame2.Height = Frame2.Height + kStep;
         Frame2.Top = Frame2.Top - kStep;
         mStep = textOf(n + 1);
@@ -91,7 +91,7 @@ void frmDelShow::Command1_Click() {
     Frame1.Top = 4100;
     Frame1.Height = 194.7619;
     mStep = "1";
-    Timer1.Interval = 100;
+    Timer1.Interval = kBarTickMs;
 }
 
 void frmDelShow::Form_Unload(int& Cancel) {

@@ -43,6 +43,13 @@ public:
     forms::Timer Timer1{*this, {.Interval = 0}, [this] { Timer1_Timer(); }};
     forms::Timer Timer2{*this, {.Interval = 0}, [this] { Timer2_Timer(); }};
 
+    // The bars' pace, as the question and this form set their timers: bar 1
+    // grows over the file list in kFileBarTicks ticks, then bar 2 over the
+    // folder list in kFolderBarTicks.
+    static constexpr int kBarTickMs = 100;
+    static constexpr int kFileBarTicks = 21;
+    static constexpr int kFolderBarTicks = 19;
+
     void Command1_Click();
     const QString& step() const { return mStep; }
 

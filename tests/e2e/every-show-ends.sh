@@ -112,7 +112,7 @@ one_show() {
         poll_every 100 20 prompt_blinks || fail "the black screen's prompt never blinked"
         key_after_focus_loss "$black" "the black screen" seen map Form1 2
         page=$(seen map Form1 2)
-        pause 2.3
+        pause "$(awk -v guard="$timer_key_guard_ms" 'BEGIN { printf "%.3f", guard / 1000 + 0.3 }')"
         key_after_focus_loss "$page" "the closing page" gone "$show"
     else
         page=$(answer_black_screen "$shutdown")

@@ -1,4 +1,4 @@
-# Judges one run's hand-overs: reads the table tests/e2e/timeline.txt, then
+# Judges one run's hand-overs: reads the time line table (TIMELINE_TABLE), then
 # the window watcher's log of the run, and prints what it finds, a line each,
 # "# ..." for a figure and "FAIL: ..." for a fault.
 #

@@ -9,7 +9,7 @@
 # the X server, no dbus-launch, no program started. strace sees every attempt,
 # whoever runs the test (root could write to the read-only home, so it is the
 # attempt that fails the test). The scenario still runs to its end (a key on
-# the black screen, one on the closing page after 2 s) with exit status 0, and
+# the black screen, one on the closing page after its guard time) with exit status 0, and
 # no key makes the program read an input method's compose table.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"

@@ -8,9 +8,9 @@
 # hints (program minimum = maximum = its size). The scenario still ends as
 # usual, with exit status 0.
 #
-# A screen that ends at its time while a check runs (the 1.5-s splash does)
+# A screen that ends at its time while a check runs (the short splash does)
 # leaves the rest of its checks skipped; a screen that vanishes before its
-# time fails. Its time is its length in tests/e2e/timeline.txt, and whether it
+# time fails. Its time is its length in the time line table, and whether it
 # ended then is judged from the window watcher's stamps, not from how long
 # the tools here took.
 set -euo pipefail

@@ -5,7 +5,7 @@
 # folder, unlink, rename and truncate files, open a TCP and a netlink socket
 # and start a program: every call is refused with an errno and the folder
 # they aim at stays as it was. The show then goes on to its end (a key on the
-# black screen, one on the closing page after 2 s) with exit status 0.
+# black screen, one on the closing page after its guard time) with exit status 0.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 

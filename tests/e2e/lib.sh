@@ -363,11 +363,22 @@ key_after() {
 
 # --- the time line table -----------------------------------------------------------
 
+# The scenario's timers as timer_NAME_ms variables (timer_key_guard_ms...),
+# which the build makes from the forms (SCENARIO_TIMERS, tests/support/timeline).
+[[ -z ${SCENARIO_TIMERS:-} ]] || source "$SCENARIO_TIMERS"
+
 # The scenario's hand-overs in the order a person sees them, one a line:
-# "what<TAB>event<TAB>title<TAB>nth<TAB>due" (tests/e2e/timeline.txt).
+# "what<TAB>event<TAB>title<TAB>nth<TAB>due", from the table that the build
+# makes from the forms' timers (TIMELINE_TABLE, tests/support/timeline).
 timeline_rows() {
     awk -F' *[|] *' '!/^#/ && NF == 5 { print $1 "\t" $2 "\t" $3 "\t" $4 "\t" $5 }' \
-        "$(dirname "${BASH_SOURCE[0]}")/timeline.txt"
+        "${TIMELINE_TABLE:?TIMELINE_TABLE names the time line table}"
+}
+
+# due_ms WHAT: when the row WHAT of the table is due, in ms after the splash.
+due_ms() {
+    timeline_rows | WHAT=$1 awk -F'\t' '$1 == ENVIRON["WHAT"] && $5 ~ /^[0-9]+$/ { print $5; found = 1; exit }
+        END { exit !found }'
 }
 
 # screen_life_ms TITLE N: how long the program's Nth window of that title is
@@ -456,11 +467,12 @@ answer_black_screen() {
     fail "no closing page after 30 s of keys on the black screen"
 }
 
-# close_page SHOWN_AT: one key once the closing page has been up for 2 s (with
-# a margin), counted from SHOWN_AT ($EPOCHREALTIME when it was seen).
+# close_page SHOWN_AT: one key once the closing page has taken keys for 0.3 s,
+# counted from SHOWN_AT ($EPOCHREALTIME when it was seen).
 close_page() {
     local left
-    left=$(awk -v s="$1" -v now="$EPOCHREALTIME" 'BEGIN { l = s + 2.3 - now; printf "%.3f", (l > 0 ? l : 0) }')
+    left=$(awk -v s="$1" -v now="$EPOCHREALTIME" -v guard="${timer_key_guard_ms:?no scenario timers}" \
+        'BEGIN { l = s + guard / 1000 + 0.3 - now; printf "%.3f", (l > 0 ? l : 0) }')
     pause "$left"
     xdotool key space
     [[ -z ${WATCH_LOG:-} ]] || mark page-key

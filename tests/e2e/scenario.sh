@@ -235,10 +235,11 @@ fi
 guarded_closes "$shutdown" shutdown
 
 # A click on the black screen must neither lift it over the dialog nor keep
-# the focus from it for long: the dialog takes it back at its next 900-ms
-# tick, and a busy machine (and this driver's own slow looks) is given
-# $focus_bound_ms ms in all. Judged only while the dialog is up.
-focus_bound_ms=3000
+# the focus from it for long: the dialog takes it back at the next tick of its
+# focus timer, and a busy machine (and this driver's own slow looks) is given
+# $focus_bound_ms ms in all, three ticks and more. Judged only while the
+# dialog is up.
+focus_bound_ms=$((3 * timer_focus_ms + 300))
 # Without a window manager nobody names an active window: the X input focus is it.
 active_is_shutdown() {
     local active
@@ -318,14 +319,14 @@ page_seen=${EPOCHREALTIME/./}
 poll 1 seen unmap "$black" || fail "the black screen stays after the key"
 poll 5 on_top_of "$page" "$background" || fail "the awareness page is not on top"
 
-# --- the awareness page: a key before 2 s is ignored, one after ends it -------
+# --- the awareness page: a key before its guard time is ignored, one after ends it
 
-# The page listens from 2 s after its load, which came after the server took
-# the first key: a key that the server takes less than 2 s after that one
-# must leave the page, with a margin for the program reading its keys late.
-# A key that the driver sends later than that is not judged: the page may
-# then rightly end on it.
-early_bound_ms=1700
+# The page listens from its guard time after its load, which came after the
+# server took the first key: a key that the server takes sooner after that
+# one must leave the page, with a margin of 0.3 s for the program reading its
+# keys late. A key that the driver sends later than that is not judged: the
+# page may then rightly end on it.
+early_bound_ms=$((timer_key_guard_ms - 300))
 app_gone() { ! kill -0 "$app" 2>/dev/null; }
 pause 0.3
 press_key early-key space
@@ -345,7 +346,8 @@ else
     note "not judged: the early key: the server took it $early_gap_ms ms after the key that brought the page (the driver was late)"
 fi
 # A page that wrongly ends on the early key does so at once: it is given
-# half a second. A late early key may rightly end the page: it is given 2 s.
+# half a second. A late early key may rightly end the page: it is given 2 s
+# to do so.
 ended_early=0
 if ((early_judged)); then
     for ((i = 0; i < 25; i++)); do
@@ -371,10 +373,11 @@ if ((ended_early)); then
     unsent_keys=key2
 else
     # Its load came before its map, which this driver saw no earlier.
-    pause "$(awk -v s="$page_seen" -v now="${EPOCHREALTIME/./}" 'BEGIN { l = (s - now) / 1e6 + 2.3; printf "%.3f", (l > 0 ? l : 0) }')"
+    pause "$(awk -v s="$page_seen" -v now="${EPOCHREALTIME/./}" -v guard="$timer_key_guard_ms" \
+        'BEGIN { l = (s - now) / 1e6 + guard / 1000 + 0.3; printf "%.3f", (l > 0 ? l : 0) }')"
     press_key key2 space
 fi
-poll 10 app_gone || fail "the program did not end after a key 2 s into the awareness page"
+poll 10 app_gone || fail "the program did not end after a key past the awareness page's guard time"
 status=0
 wait "$app" || status=$?
 ((status == 0)) || fail "exit status $status: $(tail -n 5 "$work/app.out")"
@@ -392,7 +395,7 @@ while IFS= read -r line; do
         *) echo "$line" ;;
     esac
 done < <(awk -v pid="$app_pid" -v requests_in_order="$in_order" -v lengths="${TIMELINE:-hold}" \
-    -v unsent="$unsent_keys" -f "$(dirname "$0")/hand-overs.awk" "$(dirname "$0")/timeline.txt" "$log" || true)
+    -v unsent="$unsent_keys" -f "$(dirname "$0")/hand-overs.awk" "$TIMELINE_TABLE" "$log" || true)
 for pair in "splash $splash" "deleting $deleting" "view $view" "shutdown $shutdown"; do
     read -r what id <<<"$pair"
     sent=$(mark_stamp "close-$what")

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The program stopped (SIGSTOP) for 10 s during the splash and then continued
-# (SIGCONT): every later screen stands its full interval, as the window
-# watcher's map and unmap events time it: the question 5 s, the folder view
-# 4 s, "Deleting..." 3.9 s and the shutdown dialog 10 s, each at least its
+# (SIGCONT): every later screen stands its full interval by the time line
+# table, as the window watcher's map and unmap events time it (the question,
+# the folder view, "Deleting..." and the shutdown dialog), each at least its
 # interval less the tolerance, and at most a second more on a busy machine.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
@@ -42,9 +42,15 @@ stands() {
         note "$(printf '%-24s %6d ms (nominal %5d)' "$1" "$ms" "$4")"
     fi
 }
-stands "the question" "$(stamp map "$question")" "$(stamp map "$view")" 5000
-stands "the folder view" "$(stamp map "$view")" "$(stamp map "$shutdown")" 4000
-stands "Deleting..." "$(stamp map "$deleting")" "$(stamp map "$shutdown")" 3900
-stands "the shutdown dialog" "$(stamp map "$shutdown")" "$(stamp unmap "$shutdown")" 10000
+# between FROM TO: how long from the table's row FROM to its row TO.
+between() { echo $(($(due_ms "$2") - $(due_ms "$1"))); }
+stands "the question" "$(stamp map "$question")" "$(stamp map "$view")" \
+    "$(between "question shown" "folder view shown")"
+stands "the folder view" "$(stamp map "$view")" "$(stamp map "$shutdown")" \
+    "$(between "folder view shown" "shutdown dialog shown")"
+stands "Deleting..." "$(stamp map "$deleting")" "$(stamp map "$shutdown")" \
+    "$(between "Deleting... shown" "shutdown dialog shown")"
+stands "the shutdown dialog" "$(stamp map "$shutdown")" "$(stamp unmap "$shutdown")" \
+    "$(between "shutdown dialog shown" "shutdown dialog gone")"
 ((errors == 0)) || fail "$errors screens did not stand their interval after the stall"
 echo ok

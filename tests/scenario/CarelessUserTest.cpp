@@ -5,6 +5,8 @@
 
 namespace {
 
+namespace timeline = scenario_timeline;
+
 // A person who closes whatever is on the screen, at any moment, and then
 // presses keys until the show is over. Whatever the moment, every loaded form
 // stays where it can be seen and closed, and the program ends.
@@ -58,16 +60,17 @@ protected:
     }
 };
 
-// The shutdown dialog writes its signal into the black screen after 10 s. If
-// the black screen was closed before, that write must not bring it back.
+// The shutdown dialog writes its signal into the black screen at its timeout.
+// If the black screen was closed before, that write must not bring it back.
 TEST_F(CarelessUser, ClosingTheBlackScreenUnderTheDialogEndsTheDialogToo) {
+    const timeline::Moments& due = timeline::moments();
     start();
-    clock.advanceTo(12000);
+    clock.advanceTo((due.sceneShown + due.signalled) / 2);
     ASSERT_EQ(loaded(), "frmShutDown frmBlack");
     frmBlack->window()->close();
     settle();
     EXPECT_EQ(loaded(), "frmAbt");
-    clock.advanceTo(22000);  // past the dialog's 10-s timeout
+    clock.advanceTo(due.signalled + 1000);  // a second past the dialog's timeout
     settle();
     EXPECT_EQ(loaded(), "frmAbt");
     pressKeyOn(frmAbt.existing());
@@ -80,7 +83,7 @@ TEST_F(CarelessUser, ClosingTheBlackScreenUnderTheDialogEndsTheDialogToo) {
 // leaves every form it shows on the screen.
 TEST_F(CarelessUser, ClosingTheBlackScreenBeforeDeletingGoesLeavesNothingHidden) {
     start();
-    clock.advanceTo(10500);
+    clock.advanceTo(timeline::moments().sceneShown);
     ASSERT_EQ(loaded(), "frmDel frmShutDown frmBlack");
     frmBlack->window()->close();
     settle();
@@ -89,7 +92,7 @@ TEST_F(CarelessUser, ClosingTheBlackScreenBeforeDeletingGoesLeavesNothingHidden)
     settle();
     EXPECT_EQ(loadedButHidden(), "");
     EXPECT_FALSE(frmDel->isLoaded());
-    pressKeysUntilTheEnd(80000);
+    pressKeysUntilTheEnd(timeline::promptShown(timeline::moments().signalled, 0) * 3);
     EXPECT_TRUE(runtime().ended()) << "still loaded: " << loaded().toStdString();
     EXPECT_EQ(runtime().exitCode(), 0);
 }
@@ -113,21 +116,32 @@ TEST_P(CloseEverythingAt, TheShowStillEndsWithNothingHidden) {
     ASSERT_EQ(loaded(), GetParam().loadedBefore);
     closeEverything();
     EXPECT_EQ(loadedButHidden(), "");
-    pressKeysUntilTheEnd(GetParam().at + 60000);
+    pressKeysUntilTheEnd(GetParam().at +
+                         timeline::promptShown(timeline::moments().signalled, 0) * 2);
     EXPECT_TRUE(runtime().ended()) << "still loaded: " << loaded().toStdString();
     EXPECT_EQ(runtime().exitCode(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Scenario, CloseEverythingAt,
-    ::testing::Values(CloseMoment{"Splash", 700, "frmMain"},
-                      CloseMoment{"Question", 3000, "frmDelAsk"},
-                      CloseMoment{"Deleting", 8000, "frmDelShow frmDel"},
-                      CloseMoment{"SceneComingUp", 10500, "frmDel frmShutDown frmBlack"},
-                      CloseMoment{"ShutDownDialog", 15000, "frmShutDown frmBlack"},
-                      CloseMoment{"Signalled", 21000, "frmBlack"},
-                      CloseMoment{"Typing", 27000, "frmBlack"},
-                      CloseMoment{"Blinking", 31000, "frmBlack"}),
-    [](const auto& info) { return std::string(info.param.name); });
+// Each moment in the middle of its phase, the one of the scene's coming up
+// apart: the dialog's first poll after it lets "Deleting..." go.
+std::vector<CloseMoment> closeMoments() {
+    const timeline::Moments& due = timeline::moments();
+    const double signalSeen = due.signalled;
+    const double lastLetter = timeline::letterTick(signalSeen, timeline::timers().typingTicks);
+    return {
+        {"Splash", due.questionShown / 2, "frmMain"},
+        {"Question", (due.questionShown + due.viewShown) / 2, "frmDelAsk"},
+        {"Deleting", (due.deletingShown + due.sceneShown) / 2, "frmDelShow frmDel"},
+        {"SceneComingUp", due.sceneShown, "frmDel frmShutDown frmBlack"},
+        {"ShutDownDialog", (due.sceneShown + due.signalled) / 2, "frmShutDown frmBlack"},
+        {"Signalled", (signalSeen + timeline::letterTick(signalSeen, 1)) / 2, "frmBlack"},
+        {"Typing", (timeline::letterTick(signalSeen, 1) + lastLetter) / 2, "frmBlack"},
+        {"Blinking", timeline::promptShown(signalSeen, 0) + 10 * timeline::timers().blinkMs,
+         "frmBlack"},
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenario, CloseEverythingAt, ::testing::ValuesIn(closeMoments()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

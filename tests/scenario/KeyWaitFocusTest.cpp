@@ -1,30 +1,38 @@
 #include <QTest>
 #include <QWidget>
+#include <cmath>
 #include <functional>
 
 #include "platform/forms/KeyWaitFocus.h"
 #include "tests/scenario/FailureScene.h"
 
 // The full-screen pages that wait for a key take the keyboard back from
-// another program's window, as the shutdown dialog takes it back every
-// 900 ms, and never sooner.
+// another program's window at the pace the shutdown dialog takes it back,
+// and never sooner.
 namespace {
 
 using scenario::FailureScene;
 using scenario::keyTarget;
 
+namespace timeline = scenario_timeline;
+
 // The black screen's times, as in its own tests: "go" seen at the clock's
-// resolution, the typing 5 s later, 29 letter ticks, the prompt 100 ms on.
-constexpr double kTypingStarts = clk::Clock::kResolutionMs + 5000;
-constexpr double kPromptBlinks = kTypingStarts + 29 * 150 + 100;
+// resolution, the typing after the wait, the prompt after the last letter.
+constexpr double kSignalSeen = clk::Clock::kResolutionMs;
 constexpr double kReclaim = forms::KeyWaitFocus::kReclaimMs;
+
+// A page that lost the focus at lostAt takes it back at the first reclaim
+// mark, counted from the loss, at which it waits for its key (from armedAt).
+double firstReclaimOnceArmed(double lostAt, double armedAt) {
+    return lostAt + std::max(1.0, std::ceil((armedAt - lostAt) / kReclaim)) * kReclaim;
+}
 
 struct LossCase {
     const char* name;
     // Which page, brought up from nothing at 0 ms.
     bool awareness;
     double lostAt;
-    // When the page has the focus again: the first 900-ms mark after the loss
+    // When the page has the focus again: the first reclaim mark after the loss
     // at which it waits for its key.
     double backAt;
 };
@@ -81,21 +89,31 @@ TEST_P(PageLosesTheFocus, TakesItBackOnceItWaitsForItsKeyAndNoSooner) {
     // Lost again at once: the next recapture comes a whole interval later.
     takeFocusAway();
     clock.advanceTo(GetParam().backAt + kReclaim - 1);
-    EXPECT_EQ(activeWindow(), &m_other) << "fought for the focus more often than every 900 ms";
+    EXPECT_EQ(activeWindow(), &m_other) << "fought for the focus between two reclaims";
     clock.advanceTo(GetParam().backAt + kReclaim);
     EXPECT_EQ(activeWindow(), windowOf(page()));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pages, PageLosesTheFocus,
-    ::testing::Values(
-        LossCase{"AwarenessArmed", true, 2100, 2100 + kReclaim},
-        // Ticks at 1400 (still locked) and 2300 (armed at 2000).
-        LossCase{"AwarenessLocked", true, 500, 500 + 2 * kReclaim},
-        LossCase{"BlackBlinking", false, kPromptBlinks + 300, kPromptBlinks + 300 + kReclaim},
-        // Five ticks through the typing; the prompt blinks before the fifth.
-        LossCase{"BlackTyping", false, kTypingStarts + 100, kTypingStarts + 100 + 5 * kReclaim}),
-    [](const auto& info) { return std::string(info.param.name); });
+// Each loss in the middle of its phase.
+std::vector<LossCase> losses() {
+    const double keyGuard = timeline::timers().keyGuardMs;
+    const double typingStarts = timeline::letterTick(kSignalSeen, 0);
+    const double promptBlinks = timeline::promptShown(kSignalSeen, 0);
+    const double letterMs = timeline::timers().letterMs;
+    return {
+        LossCase{"AwarenessArmed", true, keyGuard + kReclaim / 9,
+                 firstReclaimOnceArmed(keyGuard + kReclaim / 9, keyGuard)},
+        LossCase{"AwarenessLocked", true, keyGuard / 4,
+                 firstReclaimOnceArmed(keyGuard / 4, keyGuard)},
+        LossCase{"BlackBlinking", false, promptBlinks + kReclaim / 3,
+                 firstReclaimOnceArmed(promptBlinks + kReclaim / 3, promptBlinks)},
+        LossCase{"BlackTyping", false, typingStarts + letterMs / 2,
+                 firstReclaimOnceArmed(typingStarts + letterMs / 2, promptBlinks)},
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, PageLosesTheFocus, ::testing::ValuesIn(losses()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FailureScene, TheDimmedScreenLeavesTheFocusWhereItIs) {
     QWidget other;
@@ -103,7 +121,7 @@ TEST_F(FailureScene, TheDimmedScreenLeavesTheFocusWhereItIs) {
     other.show();
     other.activateWindow();
     ASSERT_EQ(activeWindow(), &other);
-    clock.advanceTo(5000);
+    clock.advanceTo(timeline::timers().shutDownMs / 2.0);
     EXPECT_EQ(activeWindow(), &other) << "the black screen took the focus while translucent";
     other.hide();
 }
@@ -111,11 +129,12 @@ TEST_F(FailureScene, TheDimmedScreenLeavesTheFocusWhereItIs) {
 TEST_F(FailureScene, AKeyEndsTheAwarenessPageItTookTheFocusBackFor) {
     QWidget other;
     inHandler([] { frmAbt->Show(); });
-    clock.advanceTo(2500);
+    const double lostAt = timeline::timers().keyGuardMs + kReclaim / 2;
+    clock.advanceTo(lostAt);
     other.show();
     other.activateWindow();
     ASSERT_EQ(activeWindow(), &other);
-    clock.advanceTo(2500 + kReclaim);
+    clock.advanceTo(lostAt + kReclaim);
     ASSERT_EQ(activeWindow(), windowOf(frmAbt));
     QTest::keyPress(keyTarget(frmAbt), Qt::Key_Space);
     QTest::keyRelease(keyTarget(frmAbt), Qt::Key_Space);

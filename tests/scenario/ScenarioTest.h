@@ -15,6 +15,7 @@
 #include "forms/failure/frmShutDown.h"
 #include "platform/forms/FormWindow.h"
 #include "tests/support/RuntimeTest.h"
+#include "tests/support/timeline/ScenarioTimeline.h"
 
 // The real screens from a fresh start: gFolderName empty, no form made yet.
 class ScenarioTest : public testing_support::RuntimeTest {
@@ -40,6 +41,17 @@ protected:
         return namesOf([](forms::Form& form) {
             return form.window() == nullptr || !form.window()->isVisible();
         });
+    }
+
+    // What the black screen shows of its message, read left to right.
+    static QString typedSoFar() {
+        QString shown;
+        for (const forms::Label* letter : scenario_timeline::letterLabels(*frmBlack)) {
+            if (letter->Visible()) {
+                shown += letter->Caption();
+            }
+        }
+        return shown;
     }
 
     void start() {

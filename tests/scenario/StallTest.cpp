@@ -6,8 +6,12 @@
 // from the moment its interval is set.
 namespace {
 
+namespace timeline = scenario_timeline;
+
+// As long as a debugger or a suspended session might hold the program.
 constexpr double kStall = 10000;
 constexpr double kPoll = clk::Clock::kResolutionMs;
+constexpr double kJustBefore = 0.1;
 
 struct Moment {
     double at;
@@ -40,48 +44,57 @@ TEST_P(Stall, EveryLaterScreenStandsItsFullInterval) {
 
 // Resumed at R, the screen that was due meanwhile goes at R; the times after
 // it are those of the whole road counted from R.
-INSTANTIATE_TEST_SUITE_P(Scenario, Stall,
-                         ::testing::Values(StallCase{"DuringTheSplash",
-                                                     500,
-                                                     {{10500, "frmDelAsk"},
-                                                      {15499.9, "frmDelAsk"},
-                                                      {15500, "frmDelShow"},
-                                                      {15600, "frmDelShow frmDel"},
-                                                      {19499.9, "frmDelShow frmDel"},
-                                                      {19500 + kPoll, "frmShutDown frmBlack"},
-                                                      {29499.9, "frmShutDown frmBlack"},
-                                                      {29500 + kPoll, "frmBlack"}}},
-                                           StallCase{"DuringTheQuestion",
-                                                     3000,
-                                                     {{13000, "frmDelShow"},
-                                                      {13100, "frmDelShow frmDel"},
-                                                      {16999.9, "frmDelShow frmDel"},
-                                                      {17000 + kPoll, "frmShutDown frmBlack"},
-                                                      {26999.9, "frmShutDown frmBlack"},
-                                                      {27000 + kPoll, "frmBlack"}}},
-                                           StallCase{
-                                               "DuringTheDim",
-                                               15000,
-                                               {{25000 + kPoll, "frmBlack"}, {40000, "frmBlack"}}}),
+std::vector<StallCase> stalls() {
+    const timeline::Timers& t = timeline::timers();
+    const timeline::Moments& due = timeline::moments();
+    const double bars = (t.fileBarTicks + t.folderBarTicks) * t.barTickMs;
+    // From the folder view's show on, with no input.
+    const auto fromTheView = [&](double view) -> std::vector<Moment> {
+        return {{view, "frmDelShow"},
+                {view + t.barTickMs, "frmDelShow frmDel"},
+                {view + bars - kJustBefore, "frmDelShow frmDel"},
+                {view + bars + kPoll, "frmShutDown frmBlack"},
+                {view + bars + t.shutDownMs - kJustBefore, "frmShutDown frmBlack"},
+                {view + bars + t.shutDownMs + kPoll, "frmBlack"}};
+    };
+    const double inTheSplash = due.questionShown / 3;
+    const double inTheQuestion = due.questionShown + t.questionMs * 0.3;
+    const double inTheDim = due.sceneShown + t.shutDownMs * 0.45;
+    std::vector<Moment> afterTheSplash{
+        {inTheSplash + kStall, "frmDelAsk"},
+        {inTheSplash + kStall + t.questionMs - kJustBefore, "frmDelAsk"}};
+    for (const Moment& m : fromTheView(inTheSplash + kStall + t.questionMs)) {
+        afterTheSplash.push_back(m);
+    }
+    return {
+        StallCase{"DuringTheSplash", inTheSplash, afterTheSplash},
+        StallCase{"DuringTheQuestion", inTheQuestion, fromTheView(inTheQuestion + kStall)},
+        StallCase{"DuringTheDim",
+                  inTheDim,
+                  {{inTheDim + kStall + kPoll, "frmBlack"}, {inTheDim + 2.5 * kStall, "frmBlack"}}},
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenario, Stall, ::testing::ValuesIn(stalls()),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// After a stall in the dim, the black screen still waits its 5 s before
-// typing, and types a letter each 150 ms.
+// After a stall in the dim, the black screen still waits its time before
+// typing, and types at its pace.
 TEST_F(ScenarioTest, AfterAStallInTheDimTheMessageKeepsItsPace) {
+    const double inTheDim = timeline::moments().sceneShown + timeline::timers().shutDownMs * 0.45;
     start();
-    clock.advanceTo(15000);
+    clock.advanceTo(inTheDim);
     clock.spend(kStall);
     clock.advance(0);
-    clock.advanceTo(25000 + kPoll);
+    clock.advanceTo(inTheDim + kStall + kPoll);
     ASSERT_EQ(loaded(), "frmBlack");
     const double go = clock.nowMs();
-    clock.advanceTo(go + 5150 - 0.1);
-    EXPECT_FALSE(frmBlack->Label1.Visible()) << "typed before 5 s and one interval";
-    clock.advanceTo(go + 5150 + kPoll);
-    EXPECT_TRUE(frmBlack->Label1.Visible());
-    EXPECT_FALSE(frmBlack->Label2.Visible());
-    clock.advanceTo(go + 5300 + kPoll);
-    EXPECT_TRUE(frmBlack->Label2.Visible());
+    clock.advanceTo(timeline::letterTick(go, 1) - kJustBefore);
+    EXPECT_EQ(typedSoFar(), "") << "typed before the wait and one interval";
+    clock.advanceTo(timeline::letterTick(go, 1) + kPoll);
+    EXPECT_EQ(typedSoFar(), timeline::message().left(1));
+    clock.advanceTo(timeline::letterTick(go, 2) + kPoll);
+    EXPECT_EQ(typedSoFar(), timeline::message().left(2));
 }
 
 }  // namespace

@@ -5,6 +5,11 @@
 
 namespace {
 
+namespace timeline = scenario_timeline;
+
+// A moment just before a hand-over, where the screen before it still stands.
+constexpr double kJustBefore = 0.1;
+
 struct Moment {
     double at;
     const char* loaded;
@@ -18,28 +23,30 @@ class WholeRoad : public ScenarioTest {};
 class Road : public ScenarioTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(Road, EveryScreenComesAndGoesAtItsNominalMillisecond) {
-    const std::vector<Moment> timeline = {
+    const timeline::Moments& due = timeline::moments();
+    const std::vector<Moment> moments = {
         {0, "frmMain"},
-        {1499.9, "frmMain"},
-        {1500, "frmDelAsk"},
-        {6499.9, "frmDelAsk"},
-        {6500, "frmDelShow"},
-        {6600, "frmDelShow frmDel"},
-        {10499.9, "frmDelShow frmDel"},
+        {due.questionShown - kJustBefore, "frmMain"},
+        {due.questionShown, "frmDelAsk"},
+        {due.viewShown - kJustBefore, "frmDelAsk"},
+        {due.viewShown, "frmDelShow"},
+        {due.deletingShown, "frmDelShow frmDel"},
+        {due.sceneShown - kJustBefore, "frmDelShow frmDel"},
         // The last bar tick unloads the folder view and brings up the shutdown
         // scene; the dialog's first poll after it lets "Deleting..." go.
-        {10500, "frmDel frmShutDown frmBlack"},
-        {10500 + clk::Clock::kResolutionMs, "frmShutDown frmBlack"},
-        {20499.9, "frmShutDown frmBlack"},
-        {20500, "frmBlack"},
-        {40000, "frmBlack"},
+        {due.sceneShown, "frmDel frmShutDown frmBlack"},
+        {due.sceneShown + clk::Clock::kResolutionMs, "frmShutDown frmBlack"},
+        {due.signalled - kJustBefore, "frmShutDown frmBlack"},
+        {due.signalled, "frmBlack"},
+        // With no key the black screen stays, long after its prompt.
+        {2 * timeline::promptShown(due.signalled, 0), "frmBlack"},
     };
     start();
     if (GetParam()) {
         runtime().prepareFormsAhead();
         settle();
     }
-    for (const Moment& moment : timeline) {
+    for (const Moment& moment : moments) {
         clock.advanceTo(moment.at);
         EXPECT_EQ(loaded(), moment.loaded) << "at " << moment.at << " ms";
     }
@@ -50,29 +57,30 @@ TEST_P(Road, EveryScreenComesAndGoesAtItsNominalMillisecond) {
 INSTANTIATE_TEST_SUITE_P(Windows, Road, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "BuiltAhead" : "OnDemand"; });
 
-TEST_F(WholeRoad, TheTypingStartsFiveSecondsAfterGoAndTheBlinkFollowsTheCount) {
+// The dialog's timeout writes the signal, which the black screen sees at once.
+TEST_F(WholeRoad, TheTypingStartsAfterTheWaitForGoAndTheBlinkFollowsTheCount) {
+    const double signalSeen = timeline::moments().signalled;
     start();
-    clock.advanceTo(25500);
-    EXPECT_FALSE(frmBlack->Label1.Visible());
-    clock.advanceTo(25650);
-    EXPECT_TRUE(frmBlack->Label1.Visible());
-    EXPECT_FALSE(frmBlack->Label2.Visible());
-    clock.advanceTo(25500 + 29 * 150);
-    EXPECT_TRUE(frmBlack->Label26.Visible());
+    clock.advanceTo(timeline::letterTick(signalSeen, 1) - kJustBefore);
+    EXPECT_EQ(typedSoFar(), "");
+    clock.advanceTo(timeline::letterTick(signalSeen, 1));
+    EXPECT_EQ(typedSoFar(), timeline::message().left(1));
+    clock.advanceTo(timeline::letterTick(signalSeen, timeline::timers().typingTicks));
+    EXPECT_EQ(typedSoFar(), timeline::message());
     EXPECT_FALSE(frmBlack->lblnxt.Visible());
-    clock.advance(100);
+    clock.advanceTo(timeline::promptShown(signalSeen, 0));
     EXPECT_TRUE(frmBlack->lblnxt.Visible());
     EXPECT_TRUE(frmBlack->Text1.Enabled());
 }
 
 TEST_F(WholeRoad, TwoKeysEndTheProgram) {
     start();
-    clock.advanceTo(30000);
+    clock.advanceTo(timeline::promptShown(timeline::moments().signalled, 0));
     frmBlack->window()->activateWindow();
     QCoreApplication::processEvents();
     QTest::keyClick(frmBlack->window()->windowHandle(), Qt::Key_Space);
     EXPECT_EQ(loaded(), "frmAbt");
-    clock.advance(2000);
+    clock.advance(timeline::timers().keyGuardMs);
     frmAbt->window()->activateWindow();
     QCoreApplication::processEvents();
     QTest::keyClick(frmAbt->window()->windowHandle(), Qt::Key_Space);

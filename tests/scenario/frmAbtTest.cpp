@@ -34,13 +34,14 @@ void PrintTo(const KeyCase& c, std::ostream* out) {
 
 class KeyOnThePage : public AwarenessPage, public ::testing::WithParamInterface<KeyCase> {};
 
-TEST_P(KeyOnThePage, IsIgnoredForTwoSecondsThenEndsTheProgram) {
-    clock.advanceTo(1999);
+TEST_P(KeyOnThePage, IsIgnoredForItsGuardTimeThenEndsTheProgram) {
+    const double guard = scenario_timeline::timers().keyGuardMs;
+    clock.advanceTo(guard - 1);
     releaseKey(GetParam().key);
-    EXPECT_TRUE(frmAbt->isLoaded()) << "a key ended the page within the first 2 s";
+    EXPECT_TRUE(frmAbt->isLoaded()) << "a key ended the page within its guard time";
     EXPECT_FALSE(runtime().ended());
 
-    clock.advanceTo(2000);
+    clock.advanceTo(guard);
     releaseKey(GetParam().key);
     EXPECT_FALSE(frmAbt->isLoaded());
     EXPECT_TRUE(runtime().ended());
@@ -67,10 +68,13 @@ TEST_P(ClosingThePage, EndsTheProgramWithExitCodeZero) {
     EXPECT_TRUE(messageBoxes.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Awareness, ClosingThePage, ::testing::Values(500.0, 2500.0),
+INSTANTIATE_TEST_SUITE_P(Awareness, ClosingThePage,
+                         ::testing::Values(scenario_timeline::timers().keyGuardMs / 4.0,
+                                           scenario_timeline::timers().keyGuardMs * 1.25),
                          [](const auto& info) {
-                             return info.param < 2000 ? std::string("Locked")
-                                                      : std::string("Armed");
+                             return info.param < scenario_timeline::timers().keyGuardMs
+                                        ? std::string("Locked")
+                                        : std::string("Armed");
                          });
 
 TEST_F(AwarenessPage, CoversTheScreenOnTopWithItsContentCentred) {
@@ -96,7 +100,7 @@ class FromTheBlackScreen : public FailureScene {};
 TEST_F(FromTheBlackScreen, TheReleaseOfTheKeyThatEndedTheBlackScreenIsIgnored) {
     inHandler([] { frmBlack->Show(); });
     writeSignal("go");
-    clock.advanceTo(clk::Clock::kResolutionMs + 5000 + 29 * 150 + 150);
+    clock.advanceTo(scenario_timeline::promptShown(clk::Clock::kResolutionMs, 0));
     ASSERT_TRUE(frmBlack->Text1.Enabled);
 
     QTest::keyPress(keyTarget(frmBlack), Qt::Key_Space);
@@ -108,7 +112,7 @@ TEST_F(FromTheBlackScreen, TheReleaseOfTheKeyThatEndedTheBlackScreenIsIgnored) {
     EXPECT_TRUE(frmAbt->isLoaded());
     EXPECT_FALSE(runtime().ended());
 
-    clock.advance(2000);
+    clock.advance(scenario_timeline::timers().keyGuardMs);
     QTest::keyClick(keyTarget(frmAbt), Qt::Key_Space);
     settle();
     EXPECT_TRUE(runtime().ended());

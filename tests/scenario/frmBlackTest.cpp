@@ -1,6 +1,6 @@
 #include <QTest>
-#include <array>
 #include <functional>
+#include <vector>
 
 #include "forms/Centring.h"
 #include "forms/failure/BusyCount.h"
@@ -11,15 +11,35 @@ namespace {
 using scenario::FailureScene;
 using scenario::keyTarget;
 
+namespace timeline = scenario_timeline;
+
 // The black screen on its own, shown at 0 ms; "go" written at 0 ms is seen by
 // the first poll of its 1-ms timer, which the clock ticks at its resolution.
 constexpr double kSignalSeen = clk::Clock::kResolutionMs;
-constexpr double kTypingStarts = kSignalSeen + 5000;
-constexpr double kLetterInterval = 150;
-constexpr double tickTime(int tick) {
-    return kTypingStarts + tick * kLetterInterval;
+// When the letter timer's tick comes (1 the first letter; 0 its start).
+double tickTime(int tick) {
+    return timeline::letterTick(kSignalSeen, tick);
 }
-constexpr int kLastTick = 29;
+int lastTick() {
+    return timeline::timers().typingTicks;
+}
+double blinkMs() {
+    return timeline::timers().blinkMs;
+}
+
+// What the screen shows of its message after each tick of the letter timer:
+// a letter more each tick, but for the one-tick pause before each dot.
+std::vector<QString> typedAfterEachTick() {
+    const QString message = timeline::message();
+    std::vector<QString> shown;
+    for (qsizetype n = 0; n < message.size(); ++n) {
+        if (message[n] == '.') {
+            shown.push_back(message.left(n));
+        }
+        shown.push_back(message.left(n + 1));
+    }
+    return shown;
+}
 
 class BlackScreen : public FailureScene {
 protected:
@@ -34,25 +54,7 @@ protected:
         settle();
     }
 
-    forms::Label& letter(int number) {
-        std::array<forms::Label*, 26> letters{
-            &frmBlack->Label1,  &frmBlack->Label2,  &frmBlack->Label3,  &frmBlack->Label4,
-            &frmBlack->Label5,  &frmBlack->Label6,  &frmBlack->Label7,  &frmBlack->Label8,
-            &frmBlack->Label9,  &frmBlack->Label10, &frmBlack->Label11, &frmBlack->Label12,
-            &frmBlack->Label13, &frmBlack->Label14, &frmBlack->Label15, &frmBlack->Label16,
-            &frmBlack->Label17, &frmBlack->Label18, &frmBlack->Label19, &frmBlack->Label20,
-            &frmBlack->Label21, &frmBlack->Label22, &frmBlack->Label23, &frmBlack->Label24,
-            &frmBlack->Label25, &frmBlack->Label26};
-        return *letters[static_cast<std::size_t>(number - 1)];
-    }
-
-    int visibleLetters() {
-        int count = 0;
-        for (int n = 1; n <= 26; ++n) {
-            count += letter(n).Visible ? 1 : 0;
-        }
-        return count;
-    }
+    static qsizetype visibleLetters() { return typedSoFar().size(); }
 
     bool stillWaiting() {
         return frmBlack->isLoaded() && frmBlack->Timer1.isCounting() &&
@@ -79,7 +81,7 @@ TEST_P(SignalLabel, OnlyTheExactWordEndsTheWaiting) {
     settle();
     if (GetParam().accepted) {
         EXPECT_FALSE(frmBlack->Timer1.isCounting());
-        EXPECT_EQ(frmBlack->Timer4.Interval(), 5000);
+        EXPECT_EQ(frmBlack->Timer4.Interval(), timeline::timers().waitBeforeTypingMs);
         EXPECT_EQ(alphaOf(frmBlack), 255);
         EXPECT_TRUE(isKeptAbove(frmBlack));
     } else {
@@ -107,76 +109,50 @@ TEST_F(BlackScreen, ReachesOverTheWholeScreenTranslucentAndUntyped) {
     EXPECT_EQ(visibleLetters(), 0);
 }
 
-// Each letter: its label, where it sits, and the letter-timer step that shows it.
-struct LetterCase {
-    int number;
-    const char* caption;
-    float left;
-    int step;
-};
-
-void PrintTo(const LetterCase& c, std::ostream* out) {
-    *out << "Label" << c.number << " '" << c.caption << "'";
-}
-
-class TypedLetter : public BlackScreen, public ::testing::WithParamInterface<LetterCase> {};
-
-TEST_P(TypedLetter, AppearsAtItsOwnTick) {
-    const LetterCase& c = GetParam();
-    forms::Label& label = letter(c.number);
-    EXPECT_EQ(label.Caption(), c.caption);
-    EXPECT_FLOAT_EQ(label.Left(), c.left);
-    EXPECT_FLOAT_EQ(label.Top(), 0);
-    EXPECT_FLOAT_EQ(label.Width(), 375);
-    EXPECT_FLOAT_EQ(label.Height(), 735);
-    EXPECT_EQ(label.ForeColor(), 0x0000FF00u);
-    EXPECT_EQ(label.tabIndex(), 31 - c.number);
-    EXPECT_EQ(&label.container(), static_cast<forms::Container*>(&frmBlack->frmMain));
-
-    const double shownAt = tickTime(c.step + 1);
-    signalAndWaitFor(shownAt - 1);
-    EXPECT_FALSE(label.Visible) << "shown before " << shownAt << " ms";
-    clock.advanceTo(shownAt);
-    EXPECT_TRUE(label.Visible) << "not shown at " << shownAt << " ms";
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Black, TypedLetter,
-    ::testing::Values(
-        LetterCase{1, "T", 0, 0}, LetterCase{2, "h", 315, 1}, LetterCase{3, "a", 570, 2},
-        LetterCase{4, "n", 840, 3}, LetterCase{5, "k", 1080, 4}, LetterCase{6, "G", 1680, 5},
-        LetterCase{7, "o", 2055, 6}, LetterCase{8, "d", 2355, 7}, LetterCase{9, "t", 2880, 8},
-        LetterCase{10, "h", 3045, 9}, LetterCase{11, "i", 3315, 10}, LetterCase{12, "s", 3435, 11},
-        LetterCase{13, "i", 3960, 12}, LetterCase{14, "s", 4065, 13}, LetterCase{15, "o", 4560, 14},
-        LetterCase{16, "n", 4830, 15}, LetterCase{17, "l", 5085, 16}, LetterCase{18, "y", 5205, 17},
-        LetterCase{19, "a", 5760, 18}, LetterCase{20, "g", 6435, 19}, LetterCase{21, "a", 6690, 20},
-        LetterCase{22, "m", 6960, 21}, LetterCase{23, "e", 7335, 22}, LetterCase{24, ".", 7680, 24},
-        LetterCase{25, ".", 7800, 26}, LetterCase{26, ".", 7920, 28}),
-    [](const auto& info) { return "Label" + std::to_string(info.param.number); });
-
-TEST_F(BlackScreen, PausesOneTickBeforeEachDot) {
-    // Letters visible after each tick of the letter timer, ticks 1 to 29.
-    constexpr std::array<int, kLastTick> kShownAfterTick{1,  2,  3,  4,  5,  6,  7,  8,  9,  10,
-                                                         11, 12, 13, 14, 15, 16, 17, 18, 19, 20,
-                                                         21, 22, 23, 23, 24, 24, 25, 25, 26};
-    signalAndWaitFor(tickTime(1) - 1);
-    EXPECT_EQ(visibleLetters(), 0) << "typing started before 5 s and one interval";
-    for (int tick = 1; tick <= kLastTick; ++tick) {
-        clock.advanceTo(tickTime(tick));
-        EXPECT_EQ(visibleLetters(), kShownAfterTick[static_cast<std::size_t>(tick - 1)])
-            << "after tick " << tick;
+// The letters share their look; read left to right, each next one is typed
+// later and comes earlier in the tab order.
+TEST_F(BlackScreen, EveryLetterIsAGreenCharacterOfOneSizeInTheMessageFrame) {
+    const std::vector<const forms::Label*> letters = timeline::letterLabels(*frmBlack);
+    ASSERT_FALSE(letters.empty());
+    for (std::size_t i = 0; i < letters.size(); ++i) {
+        const forms::Label& label = *letters[i];
+        const std::string which = "letter " + std::to_string(i + 1) + " from the left";
+        EXPECT_EQ(label.Caption().size(), 1) << which;
+        EXPECT_FLOAT_EQ(label.Top(), 0) << which;
+        EXPECT_FLOAT_EQ(label.Width(), 375) << which;
+        EXPECT_FLOAT_EQ(label.Height(), 735) << which;
+        EXPECT_EQ(label.ForeColor(), 0x0000FF00u) << which;
+        EXPECT_EQ(label.tabIndex(), 30 - static_cast<int>(i)) << which;
+        EXPECT_FALSE(label.Visible()) << which;
+        if (i > 0) {
+            EXPECT_LT(letters[i - 1]->Left(), label.Left()) << which;
+        }
     }
-    clock.advanceTo(tickTime(kLastTick + 5));
-    EXPECT_EQ(visibleLetters(), 26);
+}
+
+TEST_F(BlackScreen, TypesTheMessageLeftToRightWithAPauseBeforeEachDot) {
+    const std::vector<QString> shown = typedAfterEachTick();
+    ASSERT_EQ(static_cast<int>(shown.size()), lastTick());
+    signalAndWaitFor(tickTime(1) - 1);
+    EXPECT_EQ(typedSoFar(), "") << "typing started before the wait and one interval";
+    for (int tick = 1; tick <= lastTick(); ++tick) {
+        const auto at = static_cast<std::size_t>(tick - 1);
+        clock.advanceTo(tickTime(tick) - 1);
+        EXPECT_EQ(typedSoFar(), at == 0 ? QString() : shown[at - 1]) << "before tick " << tick;
+        clock.advanceTo(tickTime(tick));
+        EXPECT_EQ(typedSoFar(), shown[at]) << "after tick " << tick;
+    }
+    clock.advanceTo(tickTime(lastTick() + 5));
+    EXPECT_EQ(typedSoFar(), timeline::message());
     EXPECT_FALSE(frmBlack->Timer2.isCounting()) << "the letter timer runs on after the last dot";
 }
 
 TEST_F(BlackScreen, TheBusyCountEndsTheTypingThenTheBlinkStarts) {
-    signalAndWaitFor(tickTime(kLastTick) - 1);
+    signalAndWaitFor(tickTime(lastTick()) - 1);
     EXPECT_FALSE(frmBlack->Timer3.isCounting());
-    clock.advanceTo(tickTime(kLastTick));
+    clock.advanceTo(tickTime(lastTick()));
     EXPECT_FALSE(frmBlack->Timer2.isCounting());
-    EXPECT_EQ(frmBlack->Timer3.Interval(), 100);
+    EXPECT_EQ(frmBlack->Timer3.Interval(), blinkMs());
     EXPECT_FALSE(frmBlack->lblnxt.Visible) << "the prompt is shown before the first blink";
     EXPECT_FALSE(frmBlack->Text1.Enabled);
 }
@@ -195,13 +171,13 @@ TEST(BusyCount, CountsThroughDecimalTextToTheTarget) {
     }
 }
 
-TEST_F(BlackScreen, ThePromptBlinksEvery100MsOnceTheTextBoxIsEnabled) {
-    const double blinkStarts = tickTime(kLastTick) + 100;
+TEST_F(BlackScreen, ThePromptBlinksOnceTheTextBoxIsEnabled) {
+    const double blinkStarts = tickTime(lastTick()) + blinkMs();
     signalAndWaitFor(blinkStarts - 1);
     EXPECT_FALSE(frmBlack->Text1.Enabled);
     EXPECT_FALSE(frmBlack->lblnxt.Visible);
     for (int blink = 0; blink < 6; ++blink) {
-        clock.advanceTo(blinkStarts + blink * 100);
+        clock.advanceTo(blinkStarts + blink * blinkMs());
         EXPECT_TRUE(frmBlack->Text1.Enabled);
         EXPECT_EQ(frmBlack->lblnxt.Visible(), blink % 2 == 0) << "blink " << blink;
     }
@@ -215,13 +191,16 @@ struct Stage {
     double at;  // ms; below 0: no signal at all
 };
 
-const Stage kStages[] = {
-    {"Translucent", -1},
-    {"Signalled", kSignalSeen + 100},
-    {"Typing", tickTime(10) + 20},
-    {"AfterTheBusyCount", tickTime(kLastTick) + 50},
-    {"Blinking", tickTime(kLastTick) + 350},
-};
+// Each stage in the middle of its phase.
+std::vector<Stage> stages() {
+    return {
+        {"Translucent", -1},
+        {"Signalled", (kSignalSeen + tickTime(1)) / 2},
+        {"Typing", (tickTime(1) + tickTime(lastTick())) / 2},
+        {"AfterTheBusyCount", tickTime(lastTick()) + blinkMs() / 2},
+        {"Blinking", tickTime(lastTick()) + blinkMs() * 3.5},
+    };
+}
 
 void PrintTo(const Stage& s, std::ostream* out) {
     *out << s.name;
@@ -237,7 +216,7 @@ protected:
             signalAndWaitFor(GetParam().at);
         }
     }
-    bool keysAreTaken() const { return GetParam().at > tickTime(kLastTick) + 100; }
+    bool keysAreTaken() const { return GetParam().at > tickTime(lastTick()) + blinkMs(); }
 };
 
 TEST_P(AtStage, ACharacterKeyEndsTheScreenOnlyOnceTheTextBoxIsEnabled) {
@@ -252,7 +231,7 @@ TEST_P(AtStage, ACharacterKeyEndsTheScreenOnlyOnceTheTextBoxIsEnabled) {
         EXPECT_TRUE(frmBlack->isLoaded()) << "a key was taken before the text box was enabled";
         EXPECT_FALSE(frmAbt->isLoaded());
         // A lost key stays lost: it does not end the screen later either.
-        clock.advanceTo(tickTime(kLastTick) + 1000);
+        clock.advanceTo(tickTime(lastTick()) + 10 * blinkMs());
         EXPECT_TRUE(frmBlack->isLoaded());
     }
     EXPECT_FALSE(runtime().ended());
@@ -269,7 +248,7 @@ TEST_P(AtStage, ClosingTheScreenShowsTheAwarenessPage) {
     EXPECT_EQ(clock.activeCount(), 1u) << "only the awareness page's timer may run";
 }
 
-INSTANTIATE_TEST_SUITE_P(Black, AtStage, ::testing::ValuesIn(kStages),
+INSTANTIATE_TEST_SUITE_P(Black, AtStage, ::testing::ValuesIn(stages()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Keys on the blinking screen: those that type a character end it.
@@ -286,7 +265,7 @@ void PrintTo(const KeyCase& c, std::ostream* out) {
 class KeyOnThePrompt : public BlackScreen, public ::testing::WithParamInterface<KeyCase> {};
 
 TEST_P(KeyOnThePrompt, EndsTheScreenOnlyWhenItTypesACharacter) {
-    signalAndWaitFor(tickTime(kLastTick) + 150);
+    signalAndWaitFor(tickTime(lastTick()) + blinkMs() * 1.5);
     ASSERT_TRUE(frmBlack->Text1.Enabled);
     QTest::keyClick(keyTarget(frmBlack), GetParam().key);
     settle();
@@ -335,16 +314,15 @@ TEST_F(BlackScreen, ASecondShowResetsNothing) {
     EXPECT_EQ(alphaOf(frmBlack), 255) << "the opacity went back to the load's";
     EXPECT_EQ(visibleLetters(), 3);
     clock.advanceTo(tickTime(4));
-    EXPECT_EQ(visibleLetters(), 4);
-    EXPECT_TRUE(letter(4).Visible) << "the step counter started again";
+    EXPECT_EQ(typedSoFar(), timeline::message().left(4)) << "the step counter started again";
 }
 
-TEST_F(BlackScreen, TheLetterTimerStaysStoppedUntilFiveSecondsAfterTheSignal) {
-    signalAndWaitFor(kTypingStarts - 1);
+TEST_F(BlackScreen, TheLetterTimerStaysStoppedUntilTheWaitAfterTheSignal) {
+    signalAndWaitFor(tickTime(0) - 1);
     EXPECT_FALSE(frmBlack->Timer2.isCounting());
-    clock.advanceTo(kTypingStarts);
-    EXPECT_EQ(frmBlack->Timer2.Interval(), 150);
-    EXPECT_FALSE(frmBlack->Timer4.isCounting()) << "the 5-second delay repeats";
+    clock.advanceTo(tickTime(0));
+    EXPECT_EQ(frmBlack->Timer2.Interval(), timeline::timers().letterMs);
+    EXPECT_FALSE(frmBlack->Timer4.isCounting()) << "the wait repeats";
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ protected:
 };
 
 // Every way out leads to one load of the folder view, whose bar timer then
-// runs at 100 ms: its first tick shows "Deleting..." 100 ms after the hand-over.
+// runs: its first tick shows "Deleting..." one bar tick after the hand-over.
 struct WayOut {
     const char* name;
     std::function<void(ConfirmDialog&)> act;
@@ -41,15 +41,16 @@ struct WayOut {
 
 class WaysOut : public ConfirmDialog, public ::testing::WithParamInterface<WayOut> {};
 
-TEST_P(WaysOut, LeadToTheFolderViewWithItsBarTimerAtOneHundredMilliseconds) {
+TEST_P(WaysOut, LeadToTheFolderViewWithItsBarTimerStarted) {
+    const int barTick = scenario_timeline::timers().barTickMs;
     showDialog();
     clock.advanceTo(GetParam().at);
     GetParam().act(*this);
     EXPECT_EQ(loaded(), "frmDelShow");
-    EXPECT_EQ(frmDelShow->Timer1.Interval(), 100);
-    clock.advanceTo(GetParam().at + 99.9);
+    EXPECT_EQ(frmDelShow->Timer1.Interval(), barTick);
+    clock.advanceTo(GetParam().at + barTick - 0.1);
     EXPECT_EQ(loaded(), "frmDelShow");
-    clock.advanceTo(GetParam().at + 100);
+    clock.advanceTo(GetParam().at + barTick);
     EXPECT_EQ(loaded(), "frmDelShow frmDel");
     EXPECT_EQ(frmDelShow->step(), "2");
 }
@@ -70,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
             [](ConfirmDialog& t) { QTest::keyClick(t.dialogWindow(), Qt::Key_N, Qt::AltModifier); },
             1000},
         WayOut{"CloseRequest", [](ConfirmDialog&) { frmDelAsk->window()->close(); }, 1000},
-        WayOut{"Timeout", [](ConfirmDialog&) {}, 5000}),
+        WayOut{"Timeout", [](ConfirmDialog&) {}, double(scenario_timeline::timers().questionMs)}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(ConfirmDialog, ItsQuestionNamesTheFolder) {
@@ -240,10 +241,11 @@ TEST_P(ProbeOnTheScreen, FindsTheDialogWhereItCoversAForeignButton) {
     QCursor::setPos(spot);
     start();
     settle();
-    clock.advanceTo(1500);
+    const double questionShown = scenario_timeline::moments().questionShown;
+    clock.advanceTo(questionShown);
     ASSERT_EQ(loaded(), "frmDelAsk");
     settle();  // the event loop runs: the dialog is mapped
-    clock.advanceTo(1500 + clk::Clock::kResolutionMs);
+    clock.advanceTo(questionShown + clk::Clock::kResolutionMs);
     EXPECT_EQ(frmDelAsk->Timer2.Interval(), 0) << "the probe has not run";
     EXPECT_EQ(frmDelAsk->Command45.Caption(), c.left);
     EXPECT_EQ(frmDelAsk->Command1.Caption(), c.right);

@@ -8,6 +8,15 @@ namespace {
 
 using namespace forms;
 
+// When the given tick of a bar's timer comes, counted from its start.
+double tick(double n) {
+    return n * scenario_timeline::timers().barTickMs;
+}
+// Bar 2's timer starts at bar 1's last tick.
+double barTwoStarts() {
+    return tick(scenario_timeline::timers().fileBarTicks);
+}
+
 // The folder view from the moment the dialog hands over, at t = 0.
 class FolderView : public ScenarioTest {
 protected:
@@ -16,7 +25,7 @@ protected:
         Terminate::gFolderName = "etc";
         runtime().dispatch([] {
             frmDelShow->Show();
-            frmDelShow->Timer1.Interval = 100;
+            frmDelShow->Timer1.Interval = scenario_timeline::timers().barTickMs;
         });
     }
     static double rounded(float value) { return std::round(value * 1000.0) / 1000.0; }
@@ -38,7 +47,7 @@ class BarOne : public FolderView, public ::testing::WithParamInterface<BarMoment
 
 TEST_P(BarOne, GrowsUpwardsOverTheFileListKeepingItsBottomEdge) {
     const BarMoment& m = GetParam();
-    clock.advanceTo(100.0 * m.ticks);
+    clock.advanceTo(tick(m.ticks));
     EXPECT_EQ(frmDelShow->step(), m.step);
     EXPECT_EQ(rounded(frmDelShow->Frame1.Width), m.width);
     EXPECT_EQ(rounded(frmDelShow->Frame1.Top), m.top);
@@ -69,7 +78,7 @@ protected:
                 atHandOver = now(kFinishingTick);
             }
         });
-        clock.advanceTo(2100.0 + 100.0 * ticks);
+        clock.advanceTo(barTwoStarts() + tick(ticks));
         if (ticks < kFinishingTick) {
             return now(ticks);
         }
@@ -102,10 +111,10 @@ INSTANTIATE_TEST_SUITE_P(Ticks, BarTwo,
                                            BarMoment{19, "20", 1870, 358.523, 3871.239}));
 
 TEST_F(FolderView, TheLastTickSignalsBeforeItGoesAndRunsTheShutdownJump) {
-    clock.advanceTo(2100 + 1800);
+    clock.advanceTo(barTwoStarts() + tick(18));
     EXPECT_EQ(frmDel->lblGo.Caption(), "go");
     EXPECT_EQ(rounded(frmDelShow->Frame2.Top), 529.285);
-    clock.advanceTo(2100 + 1900);
+    clock.advanceTo(barTwoStarts() + tick(19));
     // Signal blanked, view gone, shutdown scene up; "Deleting..." closes at its next poll.
     EXPECT_EQ(frmDel->lblGo.Caption(), "");
     EXPECT_EQ(loaded(), "frmDel frmShutDown frmBlack");
@@ -118,16 +127,17 @@ TEST_F(FolderView, ItListsTheFolderAndNamesItInTheTitle) {
 }
 
 TEST_F(FolderView, CloseRequestsAreRefusedWhileTheBarsRun) {
-    clock.advanceTo(150);
+    clock.advanceTo(tick(1.5));
     frmDelShow->window()->close();
     runtime().dispatch([] { Unload(*frmDelShow); });
     EXPECT_EQ(loaded(), "frmDelShow frmDel");
-    clock.advanceTo(4000);
+    clock.advanceTo(scenario_timeline::moments().sceneShown -
+                    scenario_timeline::moments().viewShown);
     EXPECT_EQ(loaded(), "frmDel frmShutDown frmBlack");
 }
 
 // Command1 puts bar 1 back to its start with the narrower width, sets the step
-// to "1" and starts its timer's 100 ms afresh: the first tick after a click
+// to "1" and starts its timer's interval afresh: the first tick after a click
 // grows the bar, twenty grow it in all, and the twenty-first switches to bar 2.
 struct Restart {
     const char* name;
@@ -154,17 +164,17 @@ TEST_P(Command1Restarts, BarOneFromItsStartWithTheNarrowerWidth) {
     clock.advanceTo(r.clickAt);
     runtime().dispatch([] { frmDelShow->Command1_Click(); });
     expectBarOne("1", 4100, 194.762);
-    clock.advanceTo(r.clickAt + 99.9);
+    clock.advanceTo(r.clickAt + tick(1) - 0.1);
     expectBarOne("1", 4100, 194.762);
-    clock.advanceTo(r.clickAt + 100);
+    clock.advanceTo(r.clickAt + tick(1));
     expectBarOne("2", 3905.238, 389.524);
-    clock.advanceTo(r.clickAt + 2000);
+    clock.advanceTo(r.clickAt + tick(20));
     expectBarOne("21", 204.761, 4090.001);
     EXPECT_FALSE(frmDelShow->Timer2.isCounting());
-    clock.advanceTo(r.clickAt + 2100);
+    clock.advanceTo(r.clickAt + tick(21));
     EXPECT_EQ(frmDelShow->step(), "1");
     EXPECT_FALSE(frmDelShow->Timer1.isCounting());
-    EXPECT_EQ(frmDelShow->Timer2.Interval(), 100);
+    EXPECT_EQ(frmDelShow->Timer2.Interval(), scenario_timeline::timers().barTickMs);
     EXPECT_EQ(rounded(frmDelShow->Frame2.Top), 4035);
     EXPECT_EQ(loaded(), r.loadedAfter);
 }
@@ -173,26 +183,27 @@ INSTANTIATE_TEST_SUITE_P(Clicks, Command1Restarts,
                          ::testing::Values(
                              // Before the first tick: the step is "1", so no tick initialises and
                              // "Deleting..." is never shown by the view.
-                             Restart{"BeforeTheFirstTick", 50, "frmDelShow"},
+                             Restart{"BeforeTheFirstTick", tick(0.5), "frmDelShow"},
                              // During bar 1, between two of its ticks.
-                             Restart{"DuringBarOne", 1050, "frmDelShow frmDel"}),
+                             Restart{"DuringBarOne", tick(10.5), "frmDelShow frmDel"}),
                          [](const auto& info) { return info.param.name; });
 
 TEST_F(FolderView, ACommandOneClickDuringBarTwoRunsBothTimersOnOneCounter) {
-    clock.advanceTo(2100 + 500);  // bar 2 at step "6"
+    const double clickAt = barTwoStarts() + tick(5);  // bar 2 at step "6"
+    clock.advanceTo(clickAt);
     ASSERT_FALSE(frmDelShow->Timer1.isCounting());
     runtime().dispatch([] { frmDelShow->Command1_Click(); });
     EXPECT_EQ(frmDelShow->step(), "1");
-    EXPECT_EQ(frmDelShow->Timer1.Interval(), 100);
+    EXPECT_EQ(frmDelShow->Timer1.Interval(), scenario_timeline::timers().barTickMs);
     // Both timers add one to the same counter, so it climbs by two each
-    // 100 ms: bar 2 finds 19 or 20 ten ticks on, and its unload ends bar 1
+    // tick: bar 2 finds 19 or 20 ten ticks on, and its unload ends bar 1
     // with the form.
-    clock.advanceTo(2600 + 100);
+    clock.advanceTo(clickAt + tick(1));
     EXPECT_EQ(frmDelShow->step(), "3");
     EXPECT_EQ(rounded(frmDelShow->Frame1.Height), 389.524) << "bar 1 grows anew from its start";
-    clock.advanceTo(2600 + 999.9);
+    clock.advanceTo(clickAt + tick(10) - 0.1);
     EXPECT_EQ(loaded(), "frmDelShow frmDel");
-    clock.advanceTo(2600 + 1000);
+    clock.advanceTo(clickAt + tick(10));
     EXPECT_EQ(loaded(), "frmDel frmShutDown frmBlack");
 }
 

@@ -56,10 +56,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Splash, AFailedLookupNamesNoFolderAndStopsNothing) {
     standIn("etc");
     start();
-    clock.advanceTo(1500);
+    clock.advanceTo(scenario_timeline::moments().questionShown);
     EXPECT_EQ(frmDelAsk->Label1.Caption(),
               "Are you sure you want to delete folder '' and all its contents ?");
-    clock.advanceTo(6600);
+    clock.advanceTo(scenario_timeline::moments().deletingShown);
     EXPECT_EQ(loaded(), "frmDelShow frmDel");
     EXPECT_EQ(frmDel->Label1.Caption(), "Deleting  and all its contents");
     EXPECT_TRUE(messageBoxes.empty());
@@ -73,14 +73,14 @@ TEST_F(Splash, OnlyItsLoadSetsTheFolderName) {
     start();
     EXPECT_EQ(Terminate::gFolderName, "etc");
     standIn("/usr");
-    clock.advanceTo(6600);
+    clock.advanceTo(scenario_timeline::moments().deletingShown);
     ASSERT_EQ(loaded(), "frmDelShow frmDel");
     EXPECT_EQ(frmDelShow->Caption(), "C:\\usr");
     EXPECT_EQ(Terminate::gFolderName, "etc");
 }
 
 // The user cannot close the splash: every close is refused, its timer runs on
-// untouched, and it hands over to the question once, at 1500 ms.
+// untouched, and it hands over to the question once, at its time.
 struct CloseCase {
     const char* name;
     double at;
@@ -101,9 +101,9 @@ TEST_P(RefusedClose, LeavesTheSplashUpAndItsHandOverOnTime) {
     settle();
     ASSERT_EQ(loaded(), "frmMain");
     EXPECT_TRUE(frmMain->window()->isVisible());
-    clock.advanceTo(1499.9);
+    clock.advanceTo(scenario_timeline::moments().questionShown - 0.1);
     EXPECT_EQ(lives(), "+frmMain");
-    clock.advanceTo(1500);
+    clock.advanceTo(scenario_timeline::moments().questionShown);
     EXPECT_EQ(lives(), "+frmMain +frmDelAsk -frmMain") << "the question comes before it goes";
     EXPECT_EQ(loaded(), "frmDelAsk");
 }
@@ -111,11 +111,14 @@ TEST_P(RefusedClose, LeavesTheSplashUpAndItsHandOverOnTime) {
 const auto closeBox = []() { frmMain->window()->close(); };
 const auto unloadInCode = []() { forms::Runtime::instance().dispatch([] { Unload(*frmMain); }); };
 
-INSTANTIATE_TEST_SUITE_P(Splash, RefusedClose,
-                         ::testing::Values(CloseCase{"CloseBoxAtOnce", 0, closeBox},
-                                           CloseCase{"CloseBox", 700, closeBox},
-                                           CloseCase{"CloseBoxJustBeforeTheTimer", 1499, closeBox},
-                                           CloseCase{"UnloadInCode", 700, unloadInCode}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Splash, RefusedClose,
+    ::testing::Values(CloseCase{"CloseBoxAtOnce", 0, closeBox},
+                      CloseCase{"CloseBox", scenario_timeline::timers().splashMs / 2.0, closeBox},
+                      CloseCase{"CloseBoxJustBeforeTheTimer",
+                                scenario_timeline::timers().splashMs - 1.0, closeBox},
+                      CloseCase{"UnloadInCode", scenario_timeline::timers().splashMs / 2.0,
+                                unloadInCode}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -52,7 +52,7 @@ TEST_P(LeavingTheDialog, SignalsTheBlackScreenWhichTurnsOpaqueAndClosesTheDialog
     EXPECT_EQ(alphaOf(frmBlack), 255);
     EXPECT_TRUE(isKeptAbove(frmBlack));
     EXPECT_FALSE(frmBlack->Timer1.isCounting()) << "the polling goes on after the signal";
-    EXPECT_EQ(frmBlack->Timer4.Interval(), 5000);
+    EXPECT_EQ(frmBlack->Timer4.Interval(), scenario_timeline::timers().waitBeforeTypingMs);
     EXPECT_TRUE(messageBoxes.empty()) << messageBoxes.front().prompt.toStdString();
 }
 
@@ -71,7 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
                       QTest::keyClick(keyTarget(frmShutDown), Qt::Key_Return);
                   },
                   -1, 3000 + clk::Clock::kResolutionMs},
-        LeaveCase{"NoInputUntilTheTimeout", 0, [] {}, 9999, 10001}),
+        LeaveCase{"NoInputUntilTheTimeout", 0, [] {}, scenario_timeline::timers().shutDownMs - 1.0,
+                  scenario_timeline::timers().shutDownMs + 1.0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ShutDownDialog, YesWritesTheSignalOnItsWayOut) {
@@ -156,10 +157,11 @@ TEST_F(ShutDownDialog, ClickingTheOptionsChangesOnlyTheFirstOne) {
     EXPECT_TRUE(messageBoxes.empty()) << "the disabled Help button was pressed";
 }
 
-TEST_F(ShutDownDialog, TakesTheFocusBackEvery900Ms) {
+TEST_F(ShutDownDialog, TakesTheFocusBackAtEachTickOfItsFocusTimer) {
+    const double every = scenario_timeline::timers().focusMs;
     ASSERT_EQ(activeWindow(), windowOf(frmShutDown));
-    for (const double tick : {900.0, 1800.0, 2700.0}) {
-        clock.advanceTo(tick - 400);
+    for (const double tick : {every, 2 * every, 3 * every}) {
+        clock.advanceTo(tick - every / 2);
         windowOf(frmBlack)->activateWindow();
         ASSERT_EQ(activeWindow(), windowOf(frmBlack));
         clock.advanceTo(tick - 1);

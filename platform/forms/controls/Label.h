@@ -45,6 +45,8 @@ public:
     Property<Label, OleColor, &Label::foreColor, &Label::setForeColor> ForeColor{this};
 
     QString className() const override { return "FormsLabel"; }
+    // The settings it was designed with, readable without loading its form.
+    const LabelDesign& design() const { return m_design; }
 
 protected:
     QWidget* create(QWidget* parent) override;

@@ -29,6 +29,8 @@ public:
 
     QString className() const override { return "FormsTimer"; }
     bool isCounting() const { return m_id != 0; }
+    // The settings it was designed with, readable without loading its form.
+    const TimerDesign& design() const { return m_design; }
 
     void start() override;
 

@@ -12,18 +12,21 @@ TEST_F(PauseBeforeThePrompt, LastsTheCountOfFiftyThousandSteps) {
     constexpr double kCount = 50000 * kVirtualMsPerCountStep;
     inHandler([] { frmBlack->Show(); });
     writeSignal("go");
-    // The signal is seen at the first poll; the letters start 5 s later, one
-    // each 150 ms, and the 29th tick puts the last dot up.
-    const double lastDot = clk::Clock::kResolutionMs + 5000 + 29 * 150;
+    // The signal is seen at the first poll; the letter timer's last tick puts
+    // the last dot up.
+    const double lastDot = scenario_timeline::letterTick(clk::Clock::kResolutionMs,
+                                                         scenario_timeline::timers().typingTicks);
+    const QString message = scenario_timeline::message();
     clock.advanceTo(lastDot - 1);
-    ASSERT_FALSE(frmBlack->Label26.Visible);
+    ASSERT_EQ(typedSoFar(), message.chopped(1));
     clock.advanceTo(lastDot);
-    ASSERT_TRUE(frmBlack->Label26.Visible);
+    ASSERT_EQ(typedSoFar(), message);
     EXPECT_DOUBLE_EQ(clock.nowMs(), lastDot + kCount) << "the last tick was not busy counting";
-    clock.advanceTo(lastDot + kCount + 99.9);
+    const double blink = scenario_timeline::timers().blinkMs;
+    clock.advanceTo(lastDot + kCount + blink - 0.1);
     EXPECT_FALSE(frmBlack->lblnxt.Visible);
     EXPECT_FALSE(frmBlack->Text1.Enabled);
-    clock.advanceTo(lastDot + kCount + 100);
+    clock.advanceTo(lastDot + kCount + blink);
     EXPECT_TRUE(frmBlack->lblnxt.Visible);
     EXPECT_TRUE(frmBlack->Text1.Enabled);
 }
