@@ -60,14 +60,23 @@ covered_within() {
     done
     note "$3: covered after $(((${EPOCHREALTIME/./} - CHANGED_AT) / 1000)) ms"
 }
-# not_covered "X Y W H" WHAT: no window of the program stands there, within 2 s.
-not_covered() {
-    local i
+# program_windows: the places of the program's viewable windows, one a line, sorted.
+program_windows() {
+    local id
+    for id in $(xdotool search --onlyvisible --pid "$PROGRAM_PID" 2>/dev/null); do
+        window_geometry "$id"
+    done | sort
+}
+# only_windows "X Y W H"...: the program shows these windows and no other, within 2 s.
+only_windows() {
+    local want i
+    want=$(printf '%s\n' "$@" | sort)
     for ((i = 0; i < 40; i++)); do
-        is_covered "$1" || return 0
+        [[ $(program_windows) == "$want" ]] && return 0
         pause 0.05
     done
-    fail "$2: a window of the program still covers $1"
+    echo "the program's windows stand at $(program_windows | paste -sd,), not at $(paste -sd, <<<"$want")" >&2
+    return 1
 }
 # change WHAT COMMAND... [';' COMMAND...]...: runs the commands, stamps
 # CHANGED_AT after the last.
@@ -144,6 +153,9 @@ else
     xprop -id "$black" _NET_WM_WINDOW_OPACITY | grep -q '= 2054847098$' || ! is_up "$shutdown" ||
         fail "the dimmed screen lost its opacity: $(xprop -id "$black" _NET_WM_WINDOW_OPACITY)"
 fi
+holds_while_up "$shutdown" "one window on each monitor and the dialog" \
+    only_windows "0 0 1152 864" "1152 0 1024 768" "$dialog_at" ||
+    fail "the dim: not one window on each monitor and the dialog where it stood"
 holds_while_up "$shutdown" "the shutdown dialog stays where it stood" \
     test "$(window_geometry "$shutdown")" == "$dialog_at" ||
     fail "the shutdown dialog moved from $dialog_at to $(window_geometry "$shutdown")"
@@ -155,7 +167,7 @@ change "the black screen: the primary monitor grows to 1280x960, the right one g
     xrandr --delmonitor right ';' monitor side 1280x960+1280+0
 covered_within 1000 "0 0 1280 960" "the primary monitor at its new resolution, black"
 covered_within 1000 "1280 0 1280 960" "the added monitor, black"
-not_covered "1152 0 1024 768" "the monitor taken away"
+only_windows "0 0 1280 960" "1280 0 1280 960" || fail "the black screen: one window on each monitor, none where one went"
 for spot in "1200 900" "1279 959" "1290 10" "1920 480" "2550 950"; do
     read -r x y <<<"$spot"
     expect_pixel_while "$black" "$x" "$y" "$black_rgb" 0 "the grown screen, black"
@@ -164,7 +176,7 @@ done
 page=$(answer_black_screen "$shutdown")
 shown_at=$EPOCHREALTIME
 poll 5 is_covered "0 0 1280 960" || fail "the closing page does not cover the primary monitor"
-poll 5 is_covered "1280 0 1280 960" || fail "the closing page's cover is not on the added monitor"
+only_windows "0 0 1280 960" "1280 0 1280 960" || fail "the closing page: not one window on each monitor"
 expect_pixel_while "$page" 1920 480 "$black_rgb" 0 "the added monitor under the closing page"
 close_page "$shown_at"
 
