@@ -71,11 +71,18 @@ void WindowState::coverWholeMonitor() {
 
 void WindowState::setTransientFor(QWidget* owner) {
     const auto id = static_cast<WindowId>(m_window->winId());
+    const WindowId ownerId = owner != nullptr ? static_cast<WindowId>(owner->window()->winId()) : 0;
+    // Said again each time a topmost window is brought to the front: each
+    // write wakes the manager, which restacks and tells every client.
+    if (m_toldOwner == ownerId) {
+        return;
+    }
+    m_toldOwner = ownerId;
     WindowManager& manager = windowManager();
     if (owner == nullptr) {
         manager.setTransientFor(id, 0);
     } else {
-        manager.setTransientFor(id, static_cast<WindowId>(owner->window()->winId()));
+        manager.setTransientFor(id, ownerId);
         if (const WindowState* ownerState = find(owner);
             ownerState != nullptr && ownerState->m_fullScreen && m_window->isVisible() &&
             windowManagerNeeds(Quirk::LayerHintAboveDock)) {
@@ -97,6 +104,7 @@ void WindowState::bringToFront(bool activate) {
 }
 
 void WindowState::applyBeforeMap() {
+    m_toldOwner.reset();
     const WindowId window = nativeWindow(m_window);
     if (window == 0) {
         return;

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <optional>
+
 #include <QWidget>
 
+#include "platform/x11/Connection.h"
 #include "platform/x11/WindowChild.h"
 
 // The window manager's view of one of the program's top-level windows: kept
@@ -49,6 +52,9 @@ private:
     bool m_above{false};
     bool m_offTaskbar{false};
     bool m_fullScreen{false};
+    // The owner the manager was last told of since the window was last shown
+    // (Qt writes the window's owner anew at each show); none told: nullopt.
+    std::optional<WindowId> m_toldOwner;
 };
 
 // Hides the window at once: Qt leaves the request in its buffer until its loop

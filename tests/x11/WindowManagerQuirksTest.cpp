@@ -144,6 +144,49 @@ INSTANTIATE_TEST_SUITE_P(
                   {"dialog to be shown as full screen"}}),
     rowName<QuirkCase>);
 
+// A topmost window is made a transient of the full-screen one each time it is
+// brought to the front; the manager hears of an owner once while the window
+// is up, and again after each show, at which Qt writes the owner anew.
+struct OwnerCase {
+    const char* name;
+    x11::Desktop desktop;
+    bool shownAgainBetween;
+    QStringList said;
+};
+
+using TransientOwner = DesktopTest<OwnerCase>;
+
+TEST_P(TransientOwner, IsToldOnceWhileTheWindowIsUp) {
+    x11::WindowState& dialog = x11::WindowState::of(&m_window);
+    x11::WindowState::of(&m_owner).coverWholeMonitor();
+    m_owner.show();
+    m_window.show();
+    m_manager->forget();
+    dialog.setTransientFor(&m_owner);
+    if (GetParam().shownAgainBetween) {
+        m_window.hide();
+        m_window.show();
+    }
+    dialog.setTransientFor(&m_owner);
+    EXPECT_EQ(m_manager->said(), GetParam().said);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, TransientOwner,
+    ::testing::Values(OwnerCase{"OpenboxHearsTheSameOwnerOnce",
+                                kOpenbox,
+                                false,
+                                {"dialog a transient of screen"}},
+                      OwnerCase{"OpenboxHearsTheOwnerAgainAfterAShow",
+                                kOpenbox,
+                                true,
+                                {"dialog a transient of screen", "dialog a transient of screen"}},
+                      OwnerCase{"IceWmAsksTheLayerOnceWithTheOwner",
+                                kIceWm,
+                                false,
+                                {"dialog a transient of screen", "dialog asked over the docks"}}),
+    rowName<OwnerCase>);
+
 // XWayland's windows are composed by the Wayland compositor, which ignores the
 // opacity property: a translucent window paints its own alpha.
 struct TranslucencyCase {
