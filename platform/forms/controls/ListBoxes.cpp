@@ -4,6 +4,8 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <QWindow>
+#include <functional>
 
 #include "platform/forms/BoldText.h"
 #include "platform/forms/ClassicPaint.h"
@@ -96,6 +98,42 @@ private:
 
 }  // namespace
 
+// Reading a folder takes a millisecond or two, in the middle of the hand-over
+// that loads the form. So a list whose window is not on the screen yet is
+// filled once its map request is out: when control is back in the event
+// loop, or when the window is about to be painted, whichever comes first.
+class PathListBox::DeferredFill final : public QObject {
+public:
+    DeferredFill(QListWidget& list, std::function<void()> fill)
+        : QObject(&list), m_fill(std::move(fill)) {
+        if (QWindow* handle = list.window()->windowHandle()) {
+            handle->installEventFilter(this);
+        }
+        QMetaObject::invokeMethod(
+            this, [this] { run(); }, Qt::QueuedConnection);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Expose) {
+            run();
+        }
+        return false;
+    }
+
+private:
+    void run() {
+        if (m_fill) {
+            const auto fill = std::move(m_fill);
+            m_fill = nullptr;
+            fill();
+            deleteLater();
+        }
+    }
+
+    std::function<void()> m_fill;
+};
+
 PathListBox::PathListBox(Container& container, const ListBoxDesign& design)
     : Control(container, {design.Left, design.Top, design.Width, design.Height, design.Visible,
                           design.Enabled, design.TabIndex}) {}
@@ -124,6 +162,7 @@ void PathListBox::setPath(const QString& v) {
 }
 
 void PathListBox::refill() {
+    delete m_deferredFill;
     if (m_list == nullptr) {
         return;
     }
@@ -131,8 +170,16 @@ void PathListBox::refill() {
     if (m_path.isEmpty()) {
         return;
     }
-    const win32::MappedPath native = win32::toNativePath(m_path);
-    fill(*m_list, m_path, native.path);
+    const auto fillNow = [this] {
+        if (m_list != nullptr && !m_path.isEmpty()) {
+            fill(*m_list, m_path, win32::toNativePath(m_path).path);
+        }
+    };
+    if (m_list->isVisible()) {
+        fillNow();
+    } else {
+        m_deferredFill = new DeferredFill(*m_list, fillNow);
+    }
 }
 
 void FileListBox::fill(QListWidget& list, const QString&, const QString& nativePath) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 
 #include "platform/forms/Control.h"
@@ -40,10 +41,12 @@ protected:
     virtual void fill(QListWidget& list, const QString& windowsPath, const QString& nativePath) = 0;
 
 private:
+    class DeferredFill;
     void refill();
 
     QString m_path;
     QListWidget* m_list{nullptr};
+    QPointer<DeferredFill> m_deferredFill;
 };
 
 // The files of the folder that are not hidden, sorted by name.
