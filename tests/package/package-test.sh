@@ -114,6 +114,7 @@ check "other arguments start the show" test "$(answer junk 2>&1 >/dev/null)" = \
 # The whole scenario as the e2e ring plays it, with the program that ONLYAGAME names.
 scenario=(env X11_WINDOW_WATCH="$build/tests/e2e/watch/x11-window-watch"
     X11_FOREIGN_WINDOW="$build/tests/e2e/fixtures/x11-foreign-window"
+    TIMELINE_TABLE="$build/timeline/timeline.txt" SCENARIO_TIMERS="$build/timeline/timers.sh"
     E2E_SHOTS_DIR="$build/package-test-shots"
     "$source_dir/tools/x-session"
     --wm openbox --compositor picom --panel top -- "$source_dir/tests/e2e/scenario.sh")
