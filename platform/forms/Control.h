@@ -40,6 +40,18 @@ struct Placement {
     int TabIndex{0};
 };
 
+// The placement in a control's design, which names these fields as the
+// classic control tables do; a control that takes no focus has no TabIndex.
+template <typename Design>
+Placement placementOf(const Design& design) {
+    Placement placement{design.Left,    design.Top, design.Width, design.Height, design.Visible,
+                        design.Enabled, 0};
+    if constexpr (requires { design.TabIndex; }) {
+        placement.TabIndex = design.TabIndex;
+    }
+    return placement;
+}
+
 // A control of a form: its run-time state lives here, its window only while the
 // form is loaded. Using a property of a control of an unloaded form loads it.
 class Control : public Placed {

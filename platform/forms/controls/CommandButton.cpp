@@ -40,8 +40,7 @@ QChar accessKeyOf(const QString& caption) {
 
 CommandButton::CommandButton(Container& container, CommandButtonDesign design,
                              CommandButtonEvents events)
-    : Control(container, {design.Left, design.Top, design.Width, design.Height, design.Visible,
-                          design.Enabled, design.TabIndex}),
+    : Control(container, placementOf(design)),
       m_design(std::move(design)),
       m_events(std::move(events)),
       m_caption(m_design.Caption) {

@@ -43,9 +43,7 @@ private:
 };
 
 Frame::Frame(Container& container, FrameDesign design)
-    : Control(container, {design.Left, design.Top, design.Width, design.Height, design.Visible,
-                          design.Enabled, design.TabIndex}),
-      m_design(std::move(design)) {}
+    : Control(container, placementOf(design)), m_design(std::move(design)) {}
 
 QWidget* Frame::create(QWidget* parent) {
     m_frame = new FrameWidget(parent, m_design);

@@ -34,9 +34,7 @@ private:
 };
 
 Image::Image(Container& container, ImageDesign design)
-    : Control(container, {design.Left, design.Top, design.Width, design.Height, design.Visible,
-                          design.Enabled, 0}),
-      m_design(std::move(design)) {}
+    : Control(container, placementOf(design)), m_design(std::move(design)) {}
 
 QWidget* Image::create(QWidget* parent) {
     return new ImageWidget(parent, m_design.Picture, m_design.Stretch);

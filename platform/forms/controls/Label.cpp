@@ -54,8 +54,7 @@ private:
 };
 
 Label::Label(Container& container, LabelDesign design, LabelEvents events)
-    : Control(container, {design.Left, design.Top, design.Width, design.Height, design.Visible,
-                          design.Enabled, design.TabIndex}),
+    : Control(container, placementOf(design)),
       m_design(std::move(design)),
       m_events(std::move(events)),
       m_caption(m_design.Caption),

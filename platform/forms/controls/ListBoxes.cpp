@@ -135,8 +135,7 @@ private:
 };
 
 PathListBox::PathListBox(Container& container, const ListBoxDesign& design)
-    : Control(container, {design.Left, design.Top, design.Width, design.Height, design.Visible,
-                          design.Enabled, design.TabIndex}) {}
+    : Control(container, placementOf(design)) {}
 
 QWidget* PathListBox::create(QWidget* parent) {
     auto* edged = new EdgedList(parent);

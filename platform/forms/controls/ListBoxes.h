@@ -9,15 +9,8 @@ class QListWidget;
 
 namespace forms {
 
-struct ListBoxDesign {
-    float Left{0};
-    float Top{0};
-    float Width{0};
-    float Height{0};
-    bool Visible{true};
-    bool Enabled{true};
-    int TabIndex{0};
-};
+// A list's design is its placement alone.
+using ListBoxDesign = Placement;
 
 // The two folder-view lists. Path is a Windows path ("C:\etc") read through the
 // drive mapping; an empty path lists nothing, a path that cannot be read is a

@@ -8,8 +8,7 @@ namespace forms {
 
 OptionButton::OptionButton(Container& container, OptionButtonDesign design,
                            OptionButtonEvents events)
-    : Control(container, {design.Left, design.Top, design.Width, design.Height, design.Visible,
-                          design.Enabled, design.TabIndex}),
+    : Control(container, placementOf(design)),
       m_design(std::move(design)),
       m_events(std::move(events)) {}
 

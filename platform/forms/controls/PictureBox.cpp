@@ -42,9 +42,7 @@ private:
 };
 
 PictureBox::PictureBox(Container& container, PictureBoxDesign design)
-    : Control(container, {design.Left, design.Top, design.Width, design.Height, design.Visible,
-                          design.Enabled, design.TabIndex}),
-      m_design(design) {}
+    : Control(container, placementOf(design)), m_design(design) {}
 
 QWidget* PictureBox::create(QWidget* parent) {
     m_picture = new PictureWidget(parent, m_design);

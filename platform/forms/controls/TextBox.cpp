@@ -126,8 +126,7 @@ int virtualKeyCode(int qtKey) {
 }
 
 TextBox::TextBox(Container& container, TextBoxDesign design, TextBoxEvents events)
-    : Control(container, {design.Left, design.Top, design.Width, design.Height, design.Visible,
-                          design.Enabled, design.TabIndex}),
+    : Control(container, placementOf(design)),
       m_design(std::move(design)),
       m_events(std::move(events)) {}
 
