@@ -14,9 +14,9 @@
 #include "platform/forms/Twips.h"
 #include "platform/win32/WindowTable.h"
 #include "platform/x11/FirstFrames.h"
+#include "platform/x11/ManagedWindow.h"
 #include "platform/x11/ScreenCovers.h"
 #include "platform/x11/Translucency.h"
-#include "platform/x11/WindowState.h"
 
 namespace forms {
 
@@ -138,7 +138,7 @@ void Form::buildWindow() {
         QWidget::setTabOrder(tabOrder[i - 1]->widget(), tabOrder[i]->widget());
     }
     if (!m_design.ShowInTaskbar) {
-        x11::WindowState::of(m_window).keepOffTaskbar();
+        x11::ManagedWindow::of(m_window).keepOffTaskbar();
     }
 }
 
@@ -171,7 +171,7 @@ void Form::placeAtFirstShow() {
         // runs. The topmost windows over it are its transients, which keeps
         // them above it.
         m_window->setProgramGeometry(screen);
-        x11::WindowState::of(m_window).coverWholeMonitor();
+        x11::ManagedWindow::of(m_window).coverWholeMonitor();
         x11::ScreenCovers::of(m_window).setColour(toQColor(m_design.BackColor));
         // Its content stays where Form_Load put it, as on a system that
         // resizes maximised windows to a new resolution.

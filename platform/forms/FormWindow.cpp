@@ -16,7 +16,7 @@
 #include "platform/forms/TopmostOverFullScreen.h"
 #include "platform/forms/controls/CommandButton.h"
 #include "platform/x11/Compositor.h"
-#include "platform/x11/WindowState.h"
+#include "platform/x11/ManagedWindow.h"
 
 namespace forms {
 
@@ -149,7 +149,7 @@ void FormWindow::restoreProgramSize() {
 }
 
 void FormWindow::bringToFront() {
-    x11::WindowState::of(this).bringToFront(true);
+    x11::ManagedWindow::of(this).bringToFront(true);
     keepTopmostAboveFullScreen();
 }
 

@@ -10,7 +10,7 @@
 
 #include "platform/x11/ApplicationChild.h"
 #include "platform/x11/FirstFrames.h"
-#include "platform/x11/WindowState.h"
+#include "platform/x11/ManagedWindow.h"
 
 namespace forms {
 

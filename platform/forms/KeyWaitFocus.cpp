@@ -6,7 +6,7 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/FormWindow.h"
 #include "platform/forms/Runtime.h"
-#include "platform/x11/WindowState.h"
+#include "platform/x11/ManagedWindow.h"
 
 namespace forms {
 
@@ -25,7 +25,7 @@ bool KeyWaitFocus::eventFilter(QObject* watched, QEvent* event) {
     // Counted from the loss, and only for a page kept above the others: the
     // black screen lies behind the shutdown dialog, which has the focus then.
     if (watched == m_window && event->type() == QEvent::ActivationChange && m_timer == 0 &&
-        !m_window->isActiveWindow() && x11::WindowState::isKeptAbove(m_window)) {
+        !m_window->isActiveWindow() && x11::ManagedWindow::isKeptAbove(m_window)) {
         m_timer = Runtime::instance().clock().start(kReclaimMs, [this] { tick(); });
     }
     return false;
@@ -47,12 +47,12 @@ bool KeyWaitFocus::waitsForAKey() const {
 
 // Kept above, and no other window of the program kept above beside it.
 bool KeyWaitFocus::isTopmostScreen() const {
-    if (!m_window->isVisible() || !x11::WindowState::isKeptAbove(m_window)) {
+    if (!m_window->isVisible() || !x11::ManagedWindow::isKeptAbove(m_window)) {
         return false;
     }
     for (const QWidget* other : QApplication::topLevelWidgets()) {
         if (other != m_window && other->isVisible() && qobject_cast<const FormWindow*>(other) &&
-            x11::WindowState::isKeptAbove(other)) {
+            x11::ManagedWindow::isKeptAbove(other)) {
             return false;
         }
     }

@@ -5,7 +5,7 @@
 #include <QWidget>
 
 #include "platform/x11/Connection.h"
-#include "platform/x11/WindowState.h"
+#include "platform/x11/ManagedWindow.h"
 
 namespace forms {
 
@@ -19,7 +19,7 @@ void keepTopmostAboveFullScreen() {
     }
     QWidget* fullScreen = nullptr;
     for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window->isVisible() && !x11::WindowState::isKeptAbove(window) &&
+        if (window->isVisible() && !x11::ManagedWindow::isKeptAbove(window) &&
             window->geometry() == screen->geometry()) {
             fullScreen = window;
         }
@@ -28,8 +28,9 @@ void keepTopmostAboveFullScreen() {
         return;
     }
     for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window != fullScreen && window->isVisible() && x11::WindowState::isKeptAbove(window)) {
-            x11::WindowState::of(window).setTransientFor(fullScreen);
+        if (window != fullScreen && window->isVisible() &&
+            x11::ManagedWindow::isKeptAbove(window)) {
+            x11::ManagedWindow::of(window).setTransientFor(fullScreen);
         }
     }
 }

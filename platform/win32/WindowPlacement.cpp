@@ -4,7 +4,7 @@
 
 #include "platform/win32/LastError.h"
 #include "platform/win32/WindowTable.h"
-#include "platform/x11/WindowState.h"
+#include "platform/x11/ManagedWindow.h"
 
 namespace win32 {
 
@@ -16,7 +16,7 @@ BOOL fail(DWORD code) {
 }
 
 void restackTopLevel(QWidget* widget, HWND insertAfter, bool activate) {
-    x11::WindowState& state = x11::WindowState::of(widget);
+    x11::ManagedWindow& state = x11::ManagedWindow::of(widget);
     switch (insertAfter) {
         case HWND_TOPMOST:
             state.setKeptAbove(true);

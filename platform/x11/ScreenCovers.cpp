@@ -7,8 +7,8 @@
 #include <algorithm>
 
 #include "platform/x11/CoverPlan.h"
+#include "platform/x11/ManagedWindow.h"
 #include "platform/x11/Translucency.h"
-#include "platform/x11/WindowState.h"
 
 namespace x11 {
 
@@ -25,7 +25,7 @@ public:
         setColour(colour);
         setScreen(screen);
         fit(screen->geometry());
-        WindowState& state = WindowState::of(this);
+        ManagedWindow& state = ManagedWindow::of(this);
         state.keepOffTaskbar();
         state.coverWholeMonitor();
     }
@@ -93,7 +93,7 @@ void ScreenCovers::setColour(const QColor& colour) {
 
 void ScreenCovers::followKeptAbove(bool above) {
     for (const Cover& cover : m_covers) {
-        WindowState::of(cover.window.get()).setKeptAbove(above);
+        ManagedWindow::of(cover.window.get()).setKeptAbove(above);
     }
 }
 
@@ -157,7 +157,7 @@ void ScreenCovers::addCover(QScreen* screen) {
     auto cover = std::make_unique<CoverWindow>(screen, m_colour);
     // Above with the form when it is; a cover takes no focus (it is made
     // not to accept any), so the form's own window keeps it.
-    WindowState::of(cover.get()).setKeptAbove(WindowState::isKeptAbove(m_window));
+    ManagedWindow::of(cover.get()).setKeptAbove(ManagedWindow::isKeptAbove(m_window));
     Translucency::of(cover.get()).setAlpha(Translucency::alphaOf(m_window));
     cover->show();
     m_covers.push_back({screen, screen->geometry(), std::move(cover)});

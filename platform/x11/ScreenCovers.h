@@ -26,7 +26,7 @@ public:
     ~ScreenCovers() override;
 
     void setColour(const QColor& colour);
-    // What the window itself is asked: WindowState and Translucency pass it on.
+    // What the window itself is asked: ManagedWindow and Translucency pass it on.
     void followKeptAbove(bool above);
     void followAlpha(int alpha);
 

@@ -9,8 +9,8 @@
 #include "forms/failure/frmBlack.h"
 #include "forms/failure/frmShutDown.h"
 #include "platform/forms/FormWindow.h"
+#include "platform/x11/ManagedWindow.h"
 #include "platform/x11/Translucency.h"
-#include "platform/x11/WindowState.h"
 #include "tests/scenario/ScenarioTest.h"
 
 namespace scenario {
@@ -45,7 +45,7 @@ protected:
     static QWidget* windowOf(forms::Form& form) { return form.window(); }
     static int alphaOf(forms::Form& form) { return x11::Translucency::alphaOf(form.window()); }
     static bool isKeptAbove(forms::Form& form) {
-        return x11::WindowState::isKeptAbove(form.window());
+        return x11::ManagedWindow::isKeptAbove(form.window());
     }
     static QWidget* activeWindow() {
         settle();

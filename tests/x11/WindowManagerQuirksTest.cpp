@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "platform/x11/Compositor.h"
+#include "platform/x11/ManagedWindow.h"
 #include "platform/x11/Translucency.h"
-#include "platform/x11/WindowState.h"
 #include "tests/x11/RecordingWindowManager.h"
 
 namespace {
@@ -67,7 +67,7 @@ struct QuirkCase {
 class WindowManagerQuirks : public DesktopTest<QuirkCase> {
 protected:
     void run(Step step) {
-        x11::WindowState& dialog = x11::WindowState::of(&m_window);
+        x11::ManagedWindow& dialog = x11::ManagedWindow::of(&m_window);
         switch (step) {
             case Step::ShowFullScreen:
                 dialog.coverWholeMonitor();
@@ -86,7 +86,7 @@ protected:
                 dialog.setKeptAbove(true);
                 break;
             case Step::MakeShownWindowTransientOfFullScreen:
-                x11::WindowState::of(&m_owner).coverWholeMonitor();
+                x11::ManagedWindow::of(&m_owner).coverWholeMonitor();
                 m_owner.show();
                 m_window.show();
                 m_manager->forget();
@@ -157,8 +157,8 @@ struct OwnerCase {
 using TransientOwner = DesktopTest<OwnerCase>;
 
 TEST_P(TransientOwner, IsToldOnceWhileTheWindowIsUp) {
-    x11::WindowState& dialog = x11::WindowState::of(&m_window);
-    x11::WindowState::of(&m_owner).coverWholeMonitor();
+    x11::ManagedWindow& dialog = x11::ManagedWindow::of(&m_window);
+    x11::ManagedWindow::of(&m_owner).coverWholeMonitor();
     m_owner.show();
     m_window.show();
     m_manager->forget();

@@ -1,4 +1,4 @@
-#include "platform/x11/WindowState.h"
+#include "platform/x11/ManagedWindow.h"
 
 #include <xcb/xcb.h>
 #include <xcb/xfixes.h>
@@ -23,14 +23,14 @@ WindowId nativeWindow(const QWidget* widget) {
 
 }  // namespace
 
-WindowState::WindowState(QWidget* topLevel) : WindowChild(topLevel) {}
+ManagedWindow::ManagedWindow(QWidget* topLevel) : WindowChild(topLevel) {}
 
-bool WindowState::isKeptAbove(const QWidget* topLevel) {
-    const WindowState* state = find(topLevel);
+bool ManagedWindow::isKeptAbove(const QWidget* topLevel) {
+    const ManagedWindow* state = find(topLevel);
     return state != nullptr && state->keptAbove();
 }
 
-void WindowState::setKeptAbove(bool above) {
+void ManagedWindow::setKeptAbove(bool above) {
     m_above = above;
     if (ScreenCovers* covers = ScreenCovers::find(m_window)) {
         covers->followKeptAbove(above);
@@ -55,7 +55,7 @@ void WindowState::setKeptAbove(bool above) {
     }
 }
 
-void WindowState::keepOffTaskbar() {
+void ManagedWindow::keepOffTaskbar() {
     m_offTaskbar = true;
     if (!m_window->isVisible()) {
         return;
@@ -65,11 +65,11 @@ void WindowState::keepOffTaskbar() {
     flush();
 }
 
-void WindowState::coverWholeMonitor() {
+void ManagedWindow::coverWholeMonitor() {
     m_fullScreen = true;
 }
 
-void WindowState::setTransientFor(QWidget* owner) {
+void ManagedWindow::setTransientFor(QWidget* owner) {
     const auto id = static_cast<WindowId>(m_window->winId());
     const WindowId ownerId = owner != nullptr ? static_cast<WindowId>(owner->window()->winId()) : 0;
     // Said again each time a topmost window is brought to the front: each
@@ -83,7 +83,7 @@ void WindowState::setTransientFor(QWidget* owner) {
         manager.setTransientFor(id, 0);
     } else {
         manager.setTransientFor(id, ownerId);
-        if (const WindowState* ownerState = find(owner);
+        if (const ManagedWindow* ownerState = find(owner);
             ownerState != nullptr && ownerState->m_fullScreen && m_window->isVisible() &&
             windowManagerNeeds(Quirk::LayerHintAboveDock)) {
             // A window shown before it became a transient keeps the layer it
@@ -94,7 +94,7 @@ void WindowState::setTransientFor(QWidget* owner) {
     flush();
 }
 
-void WindowState::bringToFront(bool activate) {
+void ManagedWindow::bringToFront(bool activate) {
     if (activate) {
         // Some managers (icewm) raise only the active window.
         requestActivation(m_window);
@@ -103,7 +103,7 @@ void WindowState::bringToFront(bool activate) {
     flush();
 }
 
-void WindowState::applyBeforeMap() {
+void ManagedWindow::applyBeforeMap() {
     m_toldOwner.reset();
     const WindowId window = nativeWindow(m_window);
     if (window == 0) {
@@ -144,7 +144,7 @@ void WindowState::applyBeforeMap() {
     }
 }
 
-bool WindowState::eventFilter(QObject* watched, QEvent* event) {
+bool ManagedWindow::eventFilter(QObject* watched, QEvent* event) {
     // Sent before the window is mapped: its state property is still ours to write.
     if (watched == m_window && event->type() == QEvent::Show) {
         applyBeforeMap();

@@ -16,9 +16,9 @@
 // window manager the states are mere properties, and raises do the stacking.
 namespace x11 {
 
-class WindowState : public WindowChild<WindowState> {
+class ManagedWindow : public WindowChild<ManagedWindow> {
 public:
-    static constexpr const char* kObjectName = "x11WindowState";
+    static constexpr const char* kObjectName = "x11ManagedWindow";
 
     static bool isKeptAbove(const QWidget* topLevel);
 
@@ -45,8 +45,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    friend class WindowChild<WindowState>;
-    explicit WindowState(QWidget* topLevel);
+    friend class WindowChild<ManagedWindow>;
+    explicit ManagedWindow(QWidget* topLevel);
     void applyBeforeMap();
 
     bool m_above{false};
