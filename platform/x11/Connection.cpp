@@ -47,9 +47,10 @@ void widenSendBuffer() {
     }
     // A Unix socket takes more from its writer only while less than a quarter
     // of its send buffer waits for the reader: 53 KB by default, less than
-    // one of the clip's frames. Each frame then put the program to sleep
-    // until the server had read the last. The kernel caps the size asked for
-    // at the system's limit, which is enough; failing leaves the default.
+    // one of the clip's frames, so that each frame would put the program to
+    // sleep until the server has read the one before. The kernel caps the
+    // size asked for at the system's limit, which is enough; failing leaves
+    // the default.
     const int bytes = 1 << 20;
     setsockopt(xcb_get_file_descriptor(c), SOL_SOCKET, SO_SNDBUF, &bytes, sizeof bytes);
 }
