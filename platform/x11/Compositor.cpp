@@ -6,7 +6,10 @@
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QObject>
+#include <QPointer>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "platform/x11/ApplicationChild.h"
 #include "platform/x11/Connection.h"
@@ -55,19 +58,38 @@ public:
         if ((event->response_type & 0x7f) == m_notifyType) {
             const auto* notify =
                 reinterpret_cast<const xcb_xfixes_selection_notify_event_t*>(event);
-            if (notify->selection == m_selection) {
+            if (notify->selection == m_selection && m_running != (notify->owner != 0)) {
                 m_running = notify->owner != 0;
+                // Once this event is done with: a listener may repaint.
+                QMetaObject::invokeMethod(this, &CompositorWatch::tellListeners,
+                                          Qt::QueuedConnection);
             }
         }
         // Qt follows the same selection for its own purposes.
         return false;
     }
 
+    void listen(QObject* receiver, std::function<void()> changed) {
+        m_listeners.emplace_back(receiver, std::move(changed));
+    }
+
 private:
+    void tellListeners() {
+        std::erase_if(m_listeners, [](const auto& listener) { return listener.first.isNull(); });
+        // A listener may add another.
+        const auto listeners = m_listeners;
+        for (const auto& [receiver, changed] : listeners) {
+            if (!receiver.isNull()) {
+                changed();
+            }
+        }
+    }
+
     Atom m_selection{0};
     std::uint8_t m_notifyType{0};
     bool m_following{false};
     bool m_running{false};
+    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> m_listeners;
 };
 
 CompositorWatch* watch() {
@@ -92,6 +114,12 @@ bool compositorRunning() {
     }
     const CompositorWatch* known = watch();
     return known != nullptr && known->running();
+}
+
+void onCompositorChange(QObject* receiver, std::function<void()> changed) {
+    if (CompositorWatch* known = watch()) {
+        known->listen(receiver, std::move(changed));
+    }
 }
 
 bool opacityNeedsAlphaChannel() {

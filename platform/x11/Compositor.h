@@ -6,11 +6,17 @@
 // manager's selection changes hands, so asking costs no round trip: a form
 // turns translucent during a hand-over, just when the server is busiest
 // mapping windows.
+#include <QObject>
+#include <functional>
+
 namespace x11 {
 
 // Starts following the selection; the first question starts it otherwise.
 void followCompositor();
 bool compositorRunning();
+// Calls `changed` soon after a compositing manager comes or goes, for as long
+// as `receiver` lives.
+void onCompositorChange(QObject* receiver, std::function<void()> changed);
 // Whether the window's opacity property goes unheeded, so that a window must
 // carry its translucency in its own pixels (an alpha channel): Wayland
 // compositors showing XWayland's windows ignore the property.

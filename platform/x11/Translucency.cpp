@@ -19,7 +19,9 @@
 
 namespace x11 {
 
-Translucency::Translucency(QWidget* topLevel) : WindowChild(topLevel) {}
+Translucency::Translucency(QWidget* topLevel) : WindowChild(topLevel) {
+    onCompositorChange(this, [this] { followCompositor(); });
+}
 
 int Translucency::alphaOf(const QWidget* topLevel) {
     const Translucency* known = find(topLevel);
@@ -39,6 +41,12 @@ void Translucency::apply(bool showing) {
     if (opacityNeedsAlphaChannel()) {
         applyToPixels(level);
         return;
+    }
+    if (m_showsPresented) {
+        if (m_alpha < 255 && !compositorRunning()) {
+            return;
+        }
+        m_showsPresented = false;
     }
     if (!available() || compositorRunning()) {
         // A compositor blends the window by its opacity property; elsewhere Qt
@@ -209,12 +217,16 @@ bool Translucency::eventFilter(QObject* watched, QEvent* event) {
             // the backdrop.
             if (m_alpha < 255) {
                 apply(true);
+                requestPresented();
             }
             break;
         case QEvent::Hide:
             // What lies behind will have changed by the next show.
             m_backdrop = QPixmap();
             m_pendingBackdrop.reset();
+            m_presented.reset();
+            m_presentedPixmap = QPixmap();
+            m_showsPresented = false;
             break;
         case QEvent::ChildAdded:
             if (!m_overlay.isNull() &&

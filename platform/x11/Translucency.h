@@ -5,6 +5,7 @@
 #include <QPoint>
 #include <QPointer>
 #include <QRect>
+#include <QTimer>
 #include <QWidget>
 #include <optional>
 
@@ -17,7 +18,9 @@
 // runs, it blends the window by its opacity property, or by the window's own
 // alpha channel where the property goes unheeded (XWayland); elsewhere the window
 // paints a dimmed picture of the screen taken when it appeared (or now, if it
-// is already shown), which gives the same pixels, frozen at that moment.
+// is already shown), which gives the same pixels, frozen at that moment. A
+// compositor that goes or comes while the window is up is followed
+// (TranslucencyFollow.cpp).
 namespace x11 {
 
 class Translucency : public WindowChild<Translucency> {
@@ -55,6 +58,11 @@ private:
     QPixmap backdrop();
     void uncoverOwnWindows();
     void dropOverlay();
+    // Following a compositor that goes or comes while the window is up.
+    void followCompositor();
+    void requestPresented();
+    void showPresented();
+    void backToCompositor();
 
     int m_alpha{255};
     bool m_concealed{false};
@@ -69,6 +77,13 @@ private:
     QImage m_earlierBackdrop;
     QPoint m_earlierOrigin;
     QPointer<BackdropOverlay> m_overlay;
+    // The screen as the compositor showed it, dimmed, a while after the
+    // window appeared: what the window shows should the compositor go.
+    std::optional<ScreenPicture> m_presented;
+    QPixmap m_presentedPixmap;
+    QPoint m_presentedOrigin;
+    bool m_showsPresented{false};
+    QTimer* m_backToCompositor{nullptr};
 };
 
 }  // namespace x11
