@@ -72,10 +72,10 @@ public:
         if (!m_batchTooLong.isActive()) {
             m_batchTooLong.start();
         }
-        if (!composited()) {
+        if (opacityNeedsAlphaChannel()) {
             return;
         }
-        if (m_damage == 0) {
+        if (compositorRunning() && m_damage == 0) {
             // Raw rectangles: every change is reported, none needs to be
             // acknowledged, and nothing is reported once the object is gone.
             m_damage = xcb_generate_id(connection());
@@ -202,8 +202,6 @@ private:
     // full-screen window that lacks the focus), it draws nothing new.
     static bool mostlyShown(const Pending& p) { return areaOf(p.left) * 10 <= p.whole; }
 
-    static bool composited() { return compositorRunning() && !opacityNeedsAlphaChannel(); }
-
     bool wantedOnItsWay(const QWidget* other) const {
         const QWidget* wanted = m_wanted;
         return wanted != nullptr && wanted != other && wanted->isVisible() &&
@@ -221,7 +219,7 @@ private:
                 continue;
             }
             p.painted = true;
-            if (m_damage == 0 && !opacityNeedsAlphaChannel()) {
+            if (m_damage == 0 && !opacityNeedsAlphaChannel() && !p.concealed) {
                 // No compositor: the paint is the frame, once it is out.
                 flush();
                 p.shown = true;
@@ -285,6 +283,15 @@ private:
                               [this](const Pending* p) { return p->window != m_wanted; });
         for (Pending* p : revealed) {
             Translucency::of(p->window).reveal();
+            if (m_damage == 0) {
+                // Without a compositor the window shows once it has drawn
+                // itself again where the reveal uncovered it (a server that
+                // keeps the contents sends no exposure to wait for): one
+                // window after the other, so the dim comes before the dialog.
+                p->window->repaint();
+                flush();
+                p->shown = true;
+            }
         }
         flush();
         if (!revealed.empty() && m_damage != 0) {

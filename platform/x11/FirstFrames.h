@@ -14,12 +14,13 @@
 // and whoever waits for it waits for as long as it is willing to.
 //
 // The windows that the program shows together appear together, and the one
-// it last asked to activate is active when they do: a compositor keeps them
-// off the screen (see Translucency::conceal) until each has painted its first
-// frame and that one is active, for at most kMostConcealedMs. A dialog shown
-// over a screen-wide form would otherwise come first, its small frame being
-// ready first, and the window manager would give the focus to whichever was
-// mapped last.
+// it last asked to activate is active when they do: they are kept off the
+// screen (see Translucency::conceal) until each has painted its first frame
+// and that one is active, for at most kMostConcealedMs, and then revealed,
+// that one last. A dialog shown over a screen-wide form would otherwise come
+// first, its small frame being ready first, and the window manager would give
+// the focus to whichever was mapped last. Without a compositor they appear as
+// each repaints what its reveal uncovered, in the order revealed.
 namespace x11 {
 
 inline constexpr int kMostConcealedMs = 100;

@@ -1,6 +1,8 @@
 #include "platform/x11/Translucency.h"
 
+#include <xcb/shape.h>
 #include <xcb/xcb.h>
+#include <xcb/xfixes.h>
 
 #include <QApplication>
 #include <QChildEvent>
@@ -52,7 +54,7 @@ void Translucency::apply(bool showing) {
         // A compositor blends the window by its opacity property; elsewhere Qt
         // only stores the value.
         m_window->setWindowOpacity(level);
-        if (m_concealed) {
+        if (m_concealed && !m_concealedByShape) {
             writeOpacity(0);
         }
         // Qt leaves the property change in its buffer until its next event.
@@ -79,19 +81,49 @@ void Translucency::apply(bool showing) {
 }
 
 void Translucency::conceal() {
-    if (!compositorRunning() || opacityNeedsAlphaChannel()) {
+    if (!available() || opacityNeedsAlphaChannel()) {
         return;
     }
     m_concealed = true;
-    writeOpacity(0);
+    // Without a compositor the server shows a window as soon as it is mapped
+    // and drawn: there an empty shape keeps it off the screen, the map and
+    // the first paint going on as ever.
+    m_concealedByShape = !compositorRunning();
+    if (m_concealedByShape) {
+        setShape(false);
+    } else {
+        writeOpacity(0);
+    }
     flush();
 }
 
 void Translucency::reveal() {
-    if (m_concealed) {
-        m_concealed = false;
+    if (!m_concealed) {
+        return;
+    }
+    m_concealed = false;
+    if (m_concealedByShape) {
+        setShape(true);
+    } else {
         writeOpacity(m_alpha / 255.0);
     }
+}
+
+void Translucency::setShape(bool whole) {
+    xcb_connection_t* c = connection();
+    const QWindow* handle = m_window->windowHandle();
+    if (c == nullptr || handle == nullptr) {
+        return;
+    }
+    const auto window = static_cast<WindowId>(handle->winId());
+    if (whole) {
+        xcb_xfixes_set_window_shape_region(c, window, XCB_SHAPE_SK_BOUNDING, 0, 0, XCB_NONE);
+        return;
+    }
+    const auto empty = static_cast<xcb_xfixes_region_t>(xcb_generate_id(c));
+    xcb_xfixes_create_region(c, empty, 0, nullptr);
+    xcb_xfixes_set_window_shape_region(c, window, XCB_SHAPE_SK_BOUNDING, 0, 0, empty);
+    xcb_xfixes_destroy_region(c, empty);
 }
 
 // Written past Qt, which would not write again a level it thinks is there.

@@ -32,11 +32,12 @@ public:
 
     void setAlpha(int alpha);
     int alpha() const { return m_alpha; }
-    // Kept off the screen by the compositor, whatever the alpha, until
-    // revealed; without one, or on XWayland, nothing changes. A window shown
-    // together with others is revealed with them, so they appear in one frame:
-    // reveal leaves its request in the buffer for the caller to send with
-    // theirs.
+    // Kept off the screen, whatever the alpha, until revealed: by the
+    // compositor, or without one by an empty shape; on XWayland nothing
+    // changes. A window shown together with others is revealed with them, so
+    // they appear in one frame (or, without a compositor, as they repaint, in
+    // the order revealed): reveal leaves its request in the buffer for the
+    // caller to send with theirs.
     void conceal();
     void reveal();
     // The window is about to cover `area` (Qt's global pixels) instead, its
@@ -53,6 +54,8 @@ private:
 
     void apply(bool showing);
     void writeOpacity(qreal level);
+    // The window's whole rectangle, or nothing of it, to be drawn.
+    void setShape(bool whole);
     void applyToPixels(qreal level);
     void requestBackdrop();
     QPixmap backdrop();
@@ -66,6 +69,7 @@ private:
 
     int m_alpha{255};
     bool m_concealed{false};
+    bool m_concealedByShape{false};
     // What lay under the window when it appeared: asked of the server then,
     // made into the backdrop when first painted.
     std::optional<ScreenPicture> m_pendingBackdrop;

@@ -494,11 +494,9 @@ frames_start() {
     case ${X_SESSION_WM:-} in mutter-wayland | weston) return 0 ;; esac
     local args=(--background "${X_SESSION_BACKGROUND:-#C86432}" --prefix "${E2E_FRAME_NAME:-frames}")
     # The dialog's caption is looked for at its 1x size; the dim beside it
-    # in the primary monitor's bottom left corner. Without a compositor the
-    # server shows each window as it is mapped and painted, and the dialog is
-    # mapped first, as the program asks: that the dim comes with it is the
-    # compositors' part.
-    if ((${X_SESSION_SCALE:-1} == 1)) && [[ ${X_SESSION_COMPOSITOR:-none} != none ]]; then
+    # in the primary monitor's bottom left corner. Without a compositor too:
+    # there the dim must show before the dialog.
+    if ((${X_SESSION_SCALE:-1} == 1)); then
         local h
         read -r _ h _ _ < <(tr 'x+' '  ' <<<"${X_SESSION_PRIMARY:-${X_SESSION_SIZE:-1024x768}+0+0}")
         args+=(--dimmed-dialog "Shut Down Windows" --corner "30,$((h - 30))")
