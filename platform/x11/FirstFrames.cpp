@@ -46,6 +46,10 @@ public:
         m_batchTooLong.setSingleShot(true);
         m_batchTooLong.setInterval(kMostConcealedMs);
         connect(&m_batchTooLong, &QTimer::timeout, this, [this] { endBatch(); });
+        m_revealLastTooLate.setSingleShot(true);
+        m_revealLastTooLate.setInterval(kMostConcealedMs);
+        connect(&m_revealLastTooLate, &QTimer::timeout, this,
+                [this] { revealLastIfFirstShown(true); });
         // After the caption's repaint that the activation brings.
         connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this] {
             QMetaObject::invokeMethod(
@@ -226,6 +230,7 @@ private:
             }
             // On XWayland it stays pending: nothing tells when it shows.
         }
+        revealLastIfFirstShown(false);
         tryEndBatch();
     }
 
@@ -281,17 +286,13 @@ private:
         // screen.
         std::stable_partition(revealed.begin(), revealed.end(),
                               [this](const Pending* p) { return p->window != m_wanted; });
+        if (m_damage == 0) {
+            revealOneByOne(revealed);
+            settle();
+            return;
+        }
         for (Pending* p : revealed) {
             Translucency::of(p->window).reveal();
-            if (m_damage == 0) {
-                // Without a compositor the window shows once it has drawn
-                // itself again where the reveal uncovered it (a server that
-                // keeps the contents sends no exposure to wait for): one
-                // window after the other, so the dim comes before the dialog.
-                p->window->repaint();
-                flush();
-                p->shown = true;
-            }
         }
         flush();
         if (!revealed.empty() && m_damage != 0) {
@@ -312,6 +313,59 @@ private:
             flush();
         }
         settle();
+    }
+
+    // Without a compositor a revealed window shows once Qt, told by the
+    // server that it can be seen again, has drawn it: the others first, the
+    // window asked to be active once they have (or after kMostConcealedMs),
+    // so that the dim comes before the dialog, never after it.
+    void revealOneByOne(const std::vector<Pending*>& revealed) {
+        m_revealedFirst.clear();
+        m_revealLast = nullptr;
+        for (Pending* p : revealed) {
+            if (p->window == m_wanted && revealed.size() > 1) {
+                p->concealed = true;
+                m_revealLast = p->window;
+                continue;
+            }
+            revealNow(*p);
+            m_revealedFirst.emplace_back(p->window);
+        }
+        flush();
+        if (!m_revealLast.isNull()) {
+            m_revealLastTooLate.start();
+        }
+    }
+
+    void revealNow(Pending& p) {
+        p.concealed = false;
+        p.window->windowHandle()->installEventFilter(this);
+        Translucency::of(p.window).reveal();
+    }
+
+    void revealLastIfFirstShown(bool late) {
+        if (m_revealLast.isNull()) {
+            return;
+        }
+        const bool firstShown = std::all_of(
+            m_revealedFirst.begin(), m_revealedFirst.end(), [this](const QPointer<QWidget>& w) {
+                return w.isNull() ||
+                       std::any_of(m_pending.begin(), m_pending.end(),
+                                   [&w](const Pending& p) { return p.window == w && p.shown; }) ||
+                       std::none_of(m_pending.begin(), m_pending.end(),
+                                    [&w](const Pending& p) { return p.window == w; });
+            });
+        if (!firstShown && !late) {
+            return;
+        }
+        m_revealLastTooLate.stop();
+        for (Pending& p : m_pending) {
+            if (p.window == m_revealLast) {
+                revealNow(p);
+            }
+        }
+        m_revealLast = nullptr;
+        flush();
     }
 
     void settle() {
@@ -343,6 +397,11 @@ private:
     std::vector<Pending> m_pending;
     std::vector<std::pair<QPointer<QObject>, std::function<void()>>> m_waiters;
     QTimer m_batchTooLong;
+    // Without a compositor: the windows revealed first, and the one revealed
+    // once they show.
+    std::vector<QPointer<QWidget>> m_revealedFirst;
+    QPointer<QWidget> m_revealLast;
+    QTimer m_revealLastTooLate;
     QPointer<QWidget> m_wanted;
     // A window asked to be active before its map: asked again once mapped.
     QPointer<QWindow> m_activateWhenMapped;
