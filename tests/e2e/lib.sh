@@ -259,8 +259,9 @@ window_origin() {
 # --- the program's windows, as tests/e2e/watch sees them ----------------------
 
 # watch_start LOG: starts the window watcher (X11_WINDOW_WATCH), which stamps
-# create, map, unmap and destroy events and the keys the server takes into
-# LOG; a line given to mark comes back as a mark on the same clock. The
+# create, map, unmap and destroy events, the focus entering and leaving
+# windows, the active window and the keys the server takes into LOG; a line
+# given to mark comes back as a mark on the same clock. The
 # helpers below read WATCH_LOG and follow the windows whose _NET_WM_PID is
 # PROGRAM_PID.
 watch_start() {
