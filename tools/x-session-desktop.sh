@@ -54,7 +54,8 @@ start_window_manager() {
             keep_kwin_still
             start=(env -u QT_QPA_PLATFORM kwin_x11 --replace)
             ;;
-        xfwm4)
+        xfwm4 | xfce)
+            [[ $wm == xfce ]] && write_xfce_config
             local mode=on
             [[ $compositor == xfwm4 ]] || mode=off
             start=(xfwm4 --replace "--compositor=$mode" --vblank=off)
@@ -126,6 +127,7 @@ start_panel() {
     [[ $wm == weston ]] && panel_h=$weston_panel_height
     [[ $panel == bottom ]] && y=$((monitor_h - panel_h))
     panel_geometry=${monitor_w}x${panel_h}+0+$y
+    panel_spot="$((monitor_w / 4)) $((y + panel_h / 2))"
     [[ $wm == weston ]] && return 0
     "$X11_FOREIGN_WINDOW" --class Panel --title panel --dock "$panel" \
         --geometry "$panel_geometry" --color "${panel_colour#\#}" >"$work/panel" 2>"$work/panel.log" &

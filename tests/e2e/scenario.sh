@@ -58,12 +58,13 @@ dimmed_by_black() {
     read -r r g b <<<"$1"
     printf '%d %d %d' $(((r * 133 + 127) / 255)) $(((g * 133 + 127) / 255)) $(((b * 133 + 127) / 255))
 }
-# Spots that only a window covering every monitor and panel can cover: the
-# middle of the stand-in panel and of the second monitor, "X Y COLOUR" each.
+# Spots that only a window covering every monitor and panel can cover: a
+# spot of the panel's own colour and the middle of the second monitor,
+# "X Y COLOUR" each.
 wide_spots=()
 if [[ -n ${X_SESSION_PANEL:-} ]]; then
-    read -r pw ph px py < <(tr 'x+' '  ' <<<"$X_SESSION_PANEL")
-    wide_spots+=("$((px + pw / 4)) $((py + ph / 2)) $(rgb_of "${X_SESSION_PANEL_COLOUR:-#2E8B57}") panel")
+    read -r px py <<<"$X_SESSION_PANEL_SPOT"
+    wide_spots+=("$px $py $(rgb_of "${X_SESSION_PANEL_COLOUR:-#2E8B57}") panel")
 fi
 if ((${X_SESSION_MONITORS:-1} > 1)); then
     read -r whole_w whole_h < <(tr x ' ' <<<"$X_SESSION_SIZE")

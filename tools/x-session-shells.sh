@@ -1,0 +1,130 @@
+# shellcheck shell=bash
+# The real desktop shells of tools/x-session, which sources this file: a
+# shell's own window manager, its own panel and its own desktop window, as a
+# person runs them, with only the parts the panel needs to be drawn. Each
+# start returns once the panel stands and the desktop shows our background.
+#
+# Unlike the stand-in panel, a shell's panel has its own size and items: the
+# session learns its geometry from the dock window the shell maps, and names
+# a spot where the panel draws nothing but its background (panel_spot).
+
+# The shells, with the manager that composites for them.
+shell_compositor() {
+    case $1 in
+        xfce) echo xfwm4 ;;
+        *) return 1 ;;
+    esac
+}
+
+# A shell's settings are written before it starts, as a desktop that has been
+# set up once keeps them.
+xfconf_dir() { echo "$work/home/.config/xfce4/xfconf/xfce-perchannel-xml"; }
+
+# '#C86432' as xfconf's array of red, green, blue and alpha doubles.
+xfconf_rgba() {
+    local r g b
+    read -r r g b < <(printf '%d %d %d\n' "0x${1:1:2}" "0x${1:3:2}" "0x${1:5:2}")
+    awk -v r="$r" -v g="$g" -v b="$b" 'BEGIN {
+        printf "<value type=\"double\" value=\"%.6f\"/>", r / 255
+        printf "<value type=\"double\" value=\"%.6f\"/>", g / 255
+        printf "<value type=\"double\" value=\"%.6f\"/>", b / 255
+        printf "<value type=\"double\" value=\"1\"/>\n" }'
+}
+
+# Debian's default panel layout, installed ahead so that the panel does not
+# ask on its first start which layout to take, with the top panel in a solid
+# colour of ours (its style setting), the one spot a check can predict. The
+# desktop shows our background and no icons, as a person may set them.
+write_xfce_config() {
+    local dir workspace monitor
+    dir=$(xfconf_dir)
+    mkdir -p "$dir"
+    sed '/<property name="panel-1" type="empty">/a\
+      <property name="background-style" type="uint" value="1"/>\
+      <property name="background-rgba" type="array">'"$(xfconf_rgba "$panel_colour")"'</property>' \
+        /etc/xdg/xfce4/panel/default.xml >"$dir/xfce4-panel.xml"
+    {
+        echo '<?xml version="1.0" encoding="UTF-8"?>'
+        echo '<channel name="xfce4-desktop" version="1.0">'
+        echo ' <property name="desktop-icons" type="empty"><property name="style" type="int" value="0"/></property>'
+        echo ' <property name="backdrop" type="empty"><property name="screen0" type="empty">'
+        # xfdesktop names a monitor by its RandR output: Xvfb's is "screen".
+        for monitor in monitorscreen monitor0; do
+            echo "  <property name=\"$monitor\" type=\"empty\">"
+            for workspace in 0 1 2 3; do
+                echo "   <property name=\"workspace$workspace\" type=\"empty\">"
+                echo '    <property name="color-style" type="int" value="0"/>'
+                echo '    <property name="image-style" type="int" value="0"/>'
+                echo "    <property name=\"rgba1\" type=\"array\">$(xfconf_rgba "$background")</property>"
+                echo '   </property>'
+            done
+            echo '  </property>'
+        done
+        echo ' </property></property>'
+        echo '</channel>'
+    } >"$dir/xfce4-desktop.xml"
+}
+
+# The shell's panel and desktop, once its manager composites.
+start_shell() {
+    case $wm in
+        xfce)
+            "${desktop_env[@]}" xfce4-panel >"$work/panel.log" 2>&1 &
+            started+=($!)
+            "${desktop_env[@]}" xfdesktop >"$work/desktop.log" 2>&1 &
+            started+=($!)
+            adopt_shell_panel xfce4-panel "$work/panel.log"
+            poll 30 desktop_shows_background || give_up "xfdesktop did not paint the background" "$work/desktop.log"
+            ;;
+    esac
+}
+
+# A shell's panel is at work once the manager has taken its strip out of the
+# work area; the widest dock window of CLASS along the top or bottom edge is it.
+adopt_shell_panel() {
+    local class=$1 log=$2
+    shell_panel() {
+        local id geometry x y w h
+        for id in $(xprop -root _NET_CLIENT_LIST | sed -n 's/.*# //p' | tr -d ,); do
+            xprop -id "$id" WM_CLASS _NET_WM_WINDOW_TYPE 2>/dev/null |
+                grep -q "\"$class\"" || continue
+            xprop -id "$id" _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_DOCK || continue
+            read -r x y w h < <(window_frame "$id")
+            ((w == monitor_w && (y == 0 || y + h == monitor_h))) || continue
+            geometry=${w}x$h+$x+$y
+        done
+        [[ -n ${geometry:-} ]] && echo "$geometry"
+    }
+    strip_reserved() {
+        local area area_y area_h
+        area=$(xprop -root _NET_WORKAREA | sed -n 's/.*= //p' | cut -d, -f1-4 | tr -d ' ')
+        IFS=, read -r _ area_y _ area_h <<<"$area"
+        ((area_y > 0 || area_h < monitor_h))
+    }
+    poll 30 shell_panel || give_up "$wm mapped no panel along an edge" "$log"
+    poll 15 strip_reserved || give_up "$wm keeps its panel's strip in its $(xprop -root _NET_WORKAREA)" "$log"
+    panel_geometry=$(shell_panel)
+    local w h x y
+    read -r w h x y < <(tr 'x+' '  ' <<<"$panel_geometry")
+    # The middle of the panel: left of it a shell lists the windows (the
+    # program's among them), right of it sit the clock and the trays.
+    panel_spot="$((x + w / 2)) $((y + h / 2))"
+    poll 15 panel_painted || give_up "$wm did not paint its panel" "$log"
+}
+
+# window_frame ID: "X Y W H" of the window on the root.
+window_frame() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+        /Width:/ { w = $NF } /Height:/ { h = $NF } END { print x, y, w, h }'
+}
+
+# The panel is painted once its spot shows its colour.
+panel_painted() {
+    "$here/x-session-screenshot" "$work/panel.png" &&
+        [[ $(convert "$work/panel.png" -format "%[pixel:p{${panel_spot% *},${panel_spot#* }}]" info:) == "$(hex_to_srgb "$panel_colour")" ]]
+}
+
+desktop_shows_background() {
+    "$here/x-session-screenshot" "$work/desktop.png" &&
+        [[ $(convert "$work/desktop.png" -format "%[pixel:p{30,$((monitor_h - 30))}] %[pixel:p{$((monitor_w / 2)),$((monitor_h / 2))}]" info:) == "$(hex_to_srgb "$background") $(hex_to_srgb "$background")" ]]
+}
