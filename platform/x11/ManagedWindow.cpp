@@ -79,6 +79,11 @@ void ManagedWindow::setTransientFor(QWidget* owner) {
     }
     m_toldOwner = ownerId;
     WindowManager& manager = windowManager();
+    if (windowManagerNeeds(Quirk::OwnersLayerForDialogsOnly)) {
+        // Typed before it is a transient, so that the manager lifts it at
+        // once; Qt writes its own type again only when the flags change.
+        manager.setWindowType(id, owner == nullptr ? NetWindowType::Normal : NetWindowType::Dialog);
+    }
     if (owner == nullptr) {
         manager.setTransientFor(id, 0);
     } else {

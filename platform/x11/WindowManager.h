@@ -16,6 +16,9 @@ namespace x11 {
 enum class StateChange { Remove = 0, Add = 1 };
 // The EWMH states (_NET_WM_STATE_...) that the window services ask for.
 enum class NetState { Above, FullScreen, SkipTaskbar, SkipPager };
+// The EWMH window types (_NET_WM_WINDOW_TYPE_...) that the window services
+// give a window in place of Qt's.
+enum class NetWindowType { Normal, Dialog };
 
 class WindowManager {
 public:
@@ -34,6 +37,8 @@ public:
     // WM_TRANSIENT_FOR: managers keep a transient above its owner's layer.
     // Owner 0: a transient of nothing.
     virtual void setTransientFor(WindowId window, WindowId owner) = 0;
+    // _NET_WM_WINDOW_TYPE, which managers read again when it changes.
+    virtual void setWindowType(WindowId window, NetWindowType type) = 0;
     // The layer of the GNOME 1 window manager hints above the panels
     // ("dock"), whoever has the focus: written before the map, or asked of
     // the manager once the window is shown.

@@ -23,6 +23,10 @@ enum class Quirk {
     // Ignores the opacity property: a translucent window carries its
     // translucency in an alpha channel of its own (XWayland).
     OpacityInAlphaChannel = 1 << 3,
+    // Lifts a transient into its owner's layer only if it is typed a dialog:
+    // a kept-above transient with the focus lifts its full-screen owner into
+    // the full-screen layer and stays below it itself (marco, metacity).
+    OwnersLayerForDialogsOnly = 1 << 4,
 };
 Q_DECLARE_FLAGS(Quirks, Quirk)
 Q_DECLARE_OPERATORS_FOR_FLAGS(Quirks)

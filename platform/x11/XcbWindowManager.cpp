@@ -152,6 +152,17 @@ void XcbWindowManager::setTransientFor(WindowId window, WindowId owner) {
     }
 }
 
+void XcbWindowManager::setWindowType(WindowId window, NetWindowType type) {
+    xcb_connection_t* c = connection();
+    if (c == nullptr || window == 0) {
+        return;
+    }
+    const Atom value = atom(type == NetWindowType::Dialog ? "_NET_WM_WINDOW_TYPE_DIALOG"
+                                                          : "_NET_WM_WINDOW_TYPE_NORMAL");
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, atom("_NET_WM_WINDOW_TYPE"),
+                        XCB_ATOM_ATOM, 32, 1, &value);
+}
+
 void XcbWindowManager::setUnmappedLayerAboveDock(WindowId window) {
     xcb_connection_t* c = connection();
     if (c == nullptr || window == 0) {

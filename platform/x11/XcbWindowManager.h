@@ -17,6 +17,7 @@ public:
     void changeShownState(WindowId window, StateChange change,
                           const QList<NetState>& states) override;
     void setTransientFor(WindowId window, WindowId owner) override;
+    void setWindowType(WindowId window, NetWindowType type) override;
     void setUnmappedLayerAboveDock(WindowId window) override;
     void requestLayerAboveDock(WindowId window) override;
 };

@@ -34,6 +34,12 @@ public:
         m_said << QStringLiteral("%1 a transient of %2")
                       .arg(nameOf(window), owner == 0 ? QStringLiteral("nothing") : nameOf(owner));
     }
+    void setWindowType(x11::WindowId window, x11::NetWindowType type) override {
+        m_said << QStringLiteral("%1 typed %2")
+                      .arg(nameOf(window), type == x11::NetWindowType::Dialog
+                                               ? QStringLiteral("a dialog")
+                                               : QStringLiteral("normal"));
+    }
     void setUnmappedLayerAboveDock(x11::WindowId window) override {
         m_said << QStringLiteral("%1 to be shown over the docks").arg(nameOf(window));
     }

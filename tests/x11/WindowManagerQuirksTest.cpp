@@ -19,6 +19,7 @@ const x11::Desktop kIceWm{"IceWM 3.3.1 (Linux 6.1.0-28-amd64/x86_64)", false};
 const x11::Desktop kOpenbox{"Openbox", false};
 const x11::Desktop kMutterOnX11{"Mutter", false};
 const x11::Desktop kMutterOnXwayland{"Mutter", true};
+const x11::Desktop kMarco{"Metacity (Marco)", false};
 const x11::Desktop kNoManager{"", false};
 
 // Puts a recording manager of the row's desktop in the server's place for one
@@ -138,6 +139,13 @@ INSTANTIATE_TEST_SUITE_P(
                   kMutterOnX11,
                   Step::MakeShownWindowTransientOfFullScreen,
                   {"dialog a transient of screen"}},
+        // marco lifts a transient into its owner's layer only if it is typed
+        // a dialog: else the full-screen owner, in its layer while the
+        // transient has the focus, would stand over it.
+        QuirkCase{"MarcoLateTransientOfFullScreenIsTypedADialog",
+                  kMarco,
+                  Step::MakeShownWindowTransientOfFullScreen,
+                  {"dialog typed a dialog", "dialog a transient of screen"}},
         QuirkCase{"NoManagerShowsFullScreenByStateAlone",
                   kNoManager,
                   Step::ShowFullScreen,
@@ -181,6 +189,11 @@ INSTANTIATE_TEST_SUITE_P(
                                 kOpenbox,
                                 true,
                                 {"dialog a transient of screen", "dialog a transient of screen"}},
+                      OwnerCase{"MarcoTypesTheWindowAgainAfterAShow",
+                                kMarco,
+                                true,
+                                {"dialog typed a dialog", "dialog a transient of screen",
+                                 "dialog typed a dialog", "dialog a transient of screen"}},
                       OwnerCase{"IceWmAsksTheLayerOnceWithTheOwner",
                                 kIceWm,
                                 false,
