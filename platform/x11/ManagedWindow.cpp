@@ -88,6 +88,15 @@ void ManagedWindow::setTransientFor(QWidget* owner) {
         manager.setTransientFor(id, 0);
     } else {
         manager.setTransientFor(id, ownerId);
+        if (QWindow* handle = owner->window()->windowHandle();
+            handle != nullptr && owner->isVisible() && !handle->isExposed()) {
+            // A manager links a transient to its owner as it takes either on:
+            // told before it has taken the owner (the black screen, mapped
+            // after the dialog), openbox left the owner unlinked, and so
+            // under its panels while the dialog had the focus.
+            m_ownerAwaited = handle;
+            handle->installEventFilter(this);
+        }
         if (const ManagedWindow* ownerState = find(owner);
             ownerState != nullptr && ownerState->m_fullScreen && m_window->isVisible() &&
             windowManagerNeeds(Quirk::LayerHintAboveDock)) {
@@ -153,6 +162,16 @@ bool ManagedWindow::eventFilter(QObject* watched, QEvent* event) {
     // Sent before the window is mapped: its state property is still ours to write.
     if (watched == m_window && event->type() == QEvent::Show) {
         applyBeforeMap();
+    }
+    if (watched == m_ownerAwaited && event->type() == QEvent::Expose &&
+        m_ownerAwaited->isExposed()) {
+        m_ownerAwaited->removeEventFilter(this);
+        const WindowId ownerId = static_cast<WindowId>(m_ownerAwaited->winId());
+        m_ownerAwaited = nullptr;
+        if (m_toldOwner == ownerId) {
+            windowManager().setTransientFor(static_cast<WindowId>(m_window->winId()), ownerId);
+            flush();
+        }
     }
     return false;
 }

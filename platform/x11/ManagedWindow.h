@@ -2,7 +2,9 @@
 
 #include <optional>
 
+#include <QPointer>
 #include <QWidget>
+#include <QWindow>
 
 #include "platform/x11/Connection.h"
 #include "platform/x11/WindowChild.h"
@@ -55,6 +57,8 @@ private:
     // The owner the manager was last told of since the window was last shown
     // (Qt writes the window's owner anew at each show); none told: nullopt.
     std::optional<WindowId> m_toldOwner;
+    // An owner not on the screen yet when told: told again once it is.
+    QPointer<QWindow> m_ownerAwaited;
 };
 
 // Hides the window at once: Qt leaves the request in its buffer until its loop
