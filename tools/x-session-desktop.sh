@@ -54,6 +54,10 @@ start_window_manager() {
             keep_kwin_still
             start=(env -u QT_QPA_PLATFORM kwin_x11 --replace)
             ;;
+        mate)
+            write_mate_config
+            start=("$mate_settings" marco --replace --composite)
+            ;;
         xfwm4 | xfce)
             [[ $wm == xfce ]] && write_xfce_config
             local mode=on

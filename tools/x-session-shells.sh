@@ -12,6 +12,7 @@
 shell_compositor() {
     case $1 in
         xfce) echo xfwm4 ;;
+        mate) echo marco ;;
         *) return 1 ;;
     esac
 }
@@ -65,9 +66,33 @@ write_xfce_config() {
     } >"$dir/xfce4-desktop.xml"
 }
 
+# MATE's settings live in GSettings: its manager and panel read them from a
+# key file of the session's home (GLib's keyfile backend) in place of dconf.
+# marco takes a theme that marco-common installs (its default comes with a
+# package of themes), and composites; both panels of MATE's default layout
+# are drawn in our solid colour.
+write_mate_config() {
+    local r g b panel file=$work/home/.config/glib-2.0/settings/keyfile
+    read -r r g b < <(printf '%d %d %d\n' "0x${panel_colour:1:2}" "0x${panel_colour:3:2}" "0x${panel_colour:5:2}")
+    mkdir -p "$(dirname "$file")"
+    printf "[org/mate/marco/general]\ntheme='Atlanta'\ncompositing-manager=true\n" >"$file"
+    for panel in top bottom; do
+        printf "[org/mate/panel/toplevels/%s/background]\ntype='color'\ncolor='rgb(%d,%d,%d)'\n" \
+            "$panel" "$r" "$g" "$b" >>"$file"
+    done
+}
+mate_settings=GSETTINGS_BACKEND=keyfile
+
 # The shell's panel and desktop, once its manager composites.
 start_shell() {
     case $wm in
+        mate)
+            "${desktop_env[@]}" "$mate_settings" mate-settings-daemon >"$work/settings.log" 2>&1 &
+            started+=($!)
+            "${desktop_env[@]}" "$mate_settings" mate-panel >"$work/panel.log" 2>&1 &
+            started+=($!)
+            adopt_shell_panel mate-panel "$work/panel.log"
+            ;;
         xfce)
             "${desktop_env[@]}" xfce4-panel >"$work/panel.log" 2>&1 &
             started+=($!)
@@ -92,6 +117,8 @@ adopt_shell_panel() {
             read -r x y w h < <(window_frame "$id")
             ((w == monitor_w && (y == 0 || y + h == monitor_h))) || continue
             geometry=${w}x$h+$x+$y
+            # Of two, the top one: a bottom panel lists the windows across.
+            ((y == 0)) && break
         done
         [[ -n ${geometry:-} ]] && echo "$geometry"
     }
