@@ -50,8 +50,12 @@ start_window_manager() {
         icewm) start=(icewm) ;;
         mutter) start=("${mutter_still[@]}" mutter --x11 --replace --sm-disable) ;;
         # kwin would take Qt's platform from the command's QT_QPA_PLATFORM.
-        kwin)
+        kwin | plasma)
             keep_kwin_still
+            # Plasma's shell draws through OpenGL unless told otherwise,
+            # which leaves its windows black on Xvfb.
+            [[ $wm == plasma ]] && printf '[QtQuickRendererSettings]\nSceneGraphBackend=software\n' \
+                >>"$work/home/.config/kdeglobals"
             start=(env -u QT_QPA_PLATFORM kwin_x11 --replace)
             ;;
         mate)
@@ -65,7 +69,7 @@ start_window_manager() {
             start=(xfwm4 --replace "--compositor=$mode" --vblank=off)
             ;;
     esac
-    if [[ $wm == kwin && $compositor != kwin ]]; then
+    if [[ $wm =~ ^(kwin|plasma)$ && $compositor != kwin ]]; then
         start=(env KWIN_COMPOSE=N "${start[@]}")
     fi
     if ((${#start[@]} > 0)); then
@@ -152,4 +156,15 @@ start_panel() {
         fi
     }
     poll 15 panel_reserved || give_up "$wm keeps the panel's strip in its $(xprop -root _NET_WORKAREA)"
+}
+
+# A spot near the primary monitor's bottom left corner where nothing but the
+# desktop shows: above the panel where the panel lies along the bottom.
+desktop_spot() {
+    local y=$((monitor_h - 30)) panel_h panel_y
+    if [[ -n $panel_geometry ]]; then
+        read -r _ panel_h _ panel_y < <(tr 'x+' '  ' <<<"$panel_geometry")
+        ((panel_y + panel_h <= y || panel_y > y)) || y=$((panel_y - 30))
+    fi
+    echo "30 $y"
 }

@@ -13,6 +13,7 @@ shell_compositor() {
     case $1 in
         xfce) echo xfwm4 ;;
         mate) echo marco ;;
+        plasma) echo kwin ;;
         *) return 1 ;;
     esac
 }
@@ -101,7 +102,39 @@ start_shell() {
             adopt_shell_panel xfce4-panel "$work/panel.log"
             poll 30 desktop_shows_background || give_up "xfdesktop did not paint the background" "$work/desktop.log"
             ;;
+        plasma) start_plasma ;;
     esac
+}
+
+# Plasma's shell aborts unless the activity manager and kded answer on the
+# bus before it starts. Its desktop shows a picture until told otherwise;
+# its panel's colour is its theme's, learnt once the desktop shows ours.
+start_plasma() {
+    local kactivitymanagerd=/usr/lib/x86_64-linux-gnu/libexec/kactivitymanagerd
+    local -a shell_env=("${desktop_env[@]}" env -u QT_QPA_PLATFORM)
+    "${shell_env[@]}" "$kactivitymanagerd" >"$work/activities.log" 2>&1 &
+    started+=($!)
+    "${shell_env[@]}" kded5 >"$work/kded.log" 2>&1 &
+    started+=($!)
+    on_bus() {
+        DBUS_SESSION_BUS_ADDRESS=$desktop_bus dbus-send --session --print-reply --dest=org.freedesktop.DBus \
+            / org.freedesktop.DBus.NameHasOwner "string:$1" | grep -q 'boolean true'
+    }
+    poll 30 on_bus org.kde.ActivityManager || give_up "the activity manager did not start" "$work/activities.log"
+    poll 30 on_bus org.kde.kded5 || give_up "kded did not start" "$work/kded.log"
+    "${shell_env[@]}" plasmashell --no-respawn >"$work/panel.log" 2>&1 &
+    started+=($!)
+    adopt_shell_panel plasmashell "$work/panel.log"
+    local r g b script
+    read -r r g b < <(printf '%d %d %d\n' "0x${background:1:2}" "0x${background:3:2}" "0x${background:5:2}")
+    script="desktops().forEach(function (d) { d.wallpaperPlugin = 'org.kde.color';
+        d.currentConfigGroup = ['Wallpaper', 'org.kde.color', 'General'];
+        d.writeConfig('Color', '$r,$g,$b'); })"
+    poll 15 env DBUS_SESSION_BUS_ADDRESS="$desktop_bus" dbus-send --session --print-reply \
+        --dest=org.kde.plasmashell /PlasmaShell org.kde.PlasmaShell.evaluateScript "string:$script" ||
+        give_up "plasmashell took no script" "$work/panel.log"
+    poll 30 desktop_shows_background || give_up "plasmashell did not paint the background" "$work/panel.log"
+    poll 15 panel_learnt || give_up "plasmashell's panel shows no steady colour" "$work/panel.log"
 }
 
 # A shell's panel is at work once the manager has taken its strip out of the
@@ -129,14 +162,17 @@ adopt_shell_panel() {
         ((area_y > 0 || area_h < monitor_h))
     }
     poll 30 shell_panel || give_up "$wm mapped no panel along an edge" "$log"
-    poll 15 strip_reserved || give_up "$wm keeps its panel's strip in its $(xprop -root _NET_WORKAREA)" "$log"
+    # kwin keeps no work area: it knows the panel's strip by itself.
+    if [[ $wm != plasma ]]; then
+        poll 15 strip_reserved || give_up "$wm keeps its panel's strip in its $(xprop -root _NET_WORKAREA)" "$log"
+    fi
     panel_geometry=$(shell_panel)
     local w h x y
     read -r w h x y < <(tr 'x+' '  ' <<<"$panel_geometry")
     # The middle of the panel: left of it a shell lists the windows (the
     # program's among them), right of it sit the clock and the trays.
     panel_spot="$((x + w / 2)) $((y + h / 2))"
-    poll 15 panel_painted || give_up "$wm did not paint its panel" "$log"
+    [[ $wm == plasma ]] || poll 15 panel_painted || give_up "$wm did not paint its panel" "$log"
 }
 
 # window_frame ID: "X Y W H" of the window on the root.
@@ -151,7 +187,26 @@ panel_painted() {
         [[ $(convert "$work/panel.png" -format "%[pixel:p{${panel_spot% *},${panel_spot#* }}]" info:) == "$(hex_to_srgb "$panel_colour")" ]]
 }
 
+# A themed panel's colour: the pixels around its spot show one colour, the
+# same in two pictures in a row.
+panel_learnt() {
+    local px py colours a b c
+    read -r px py <<<"$panel_spot"
+    "$here/x-session-screenshot" "$work/panel.png" || return 1
+    colours=$(convert "$work/panel.png" -crop "9x5+$((px - 4))+$((py - 2))" +repage -depth 8 \
+        -format '%[pixel:p{0,0}] %[pixel:p{8,4}] %[pixel:p{4,2}]' info:) || return 1
+    read -r a b c <<<"$colours"
+    [[ $a == "$b" && $b == "$c" && $a =~ ^srgb\(([0-9]+),([0-9]+),([0-9]+)\)$ ]] || return 1
+    local colour
+    colour=$(printf '#%02X%02X%02X' "${BASH_REMATCH[1]}" "${BASH_REMATCH[2]}" "${BASH_REMATCH[3]}")
+    [[ $colour == "${panel_seen:-}" ]] && { panel_colour=$colour; return 0; }
+    panel_seen=$colour
+    return 1
+}
+
 desktop_shows_background() {
+    local spot
+    spot=$(desktop_spot)
     "$here/x-session-screenshot" "$work/desktop.png" &&
-        [[ $(convert "$work/desktop.png" -format "%[pixel:p{30,$((monitor_h - 30))}] %[pixel:p{$((monitor_w / 2)),$((monitor_h / 2))}]" info:) == "$(hex_to_srgb "$background") $(hex_to_srgb "$background")" ]]
+        [[ $(convert "$work/desktop.png" -format "%[pixel:p{${spot% *},${spot#* }}] %[pixel:p{$((monitor_w / 2)),$((monitor_h / 2))}]" info:) == "$(hex_to_srgb "$background") $(hex_to_srgb "$background")" ]]
 }

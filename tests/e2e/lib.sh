@@ -500,7 +500,8 @@ frames_start() {
     if ((${X_SESSION_SCALE:-1} == 1)); then
         local h
         read -r _ h _ _ < <(tr 'x+' '  ' <<<"${X_SESSION_PRIMARY:-${X_SESSION_SIZE:-1024x768}+0+0}")
-        args+=(--dimmed-dialog "Shut Down Windows" --corner "30,$((h - 30))")
+        local corner=${X_SESSION_DESKTOP_SPOT:-30 $((h - 30))}
+        args+=(--dimmed-dialog "Shut Down Windows" --corner "${corner/ /,}")
     fi
     [[ -z ${E2E_SHOTS_DIR:-} ]] || args+=(--failed-sheets "$E2E_SHOTS_DIR")
     [[ -z ${E2E_FRAME_SHEETS:-} ]] || { mkdir -p "$E2E_FRAME_SHEETS"; args+=(--sheets "$E2E_FRAME_SHEETS"); }

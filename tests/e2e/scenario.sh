@@ -195,7 +195,8 @@ read -r bx by bw bh < <(window_geometry "$black")
 [[ "$bx $by $bw $bh" == "$primary_x $primary_y $screen_w $screen_h" ]] ||
     fail "the black screen covers $bw x $bh at $bx,$by, not the primary monitor"
 # Where no dialog stands: a corner of the screen.
-spot_x=$((primary_x + 30)) spot_y=$((primary_y + screen_h - 30))
+read -r spot_x spot_y <<<"${X_SESSION_DESKTOP_SPOT:-30 $((screen_h - 30))}"
+spot_x=$((primary_x + spot_x)) spot_y=$((primary_y + spot_y))
 dim=$(dimmed_by_black "$(rgb_of "$X_SESSION_BACKGROUND")")
 expect_pixel_while "$shutdown" "$spot_x" "$spot_y" "$dim" 2 "the screen dimmed by the translucent black"
 WIDE_WHILE=$shutdown expect_wide_spots "dimmed by the translucent black"
