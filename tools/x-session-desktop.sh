@@ -46,7 +46,7 @@ start_window_manager() {
     local -a start=()
     case $wm in
         none) return 0 ;;
-        openbox) start=(openbox --sm-disable) ;;
+        openbox | lxqt) start=(openbox --sm-disable) ;;
         icewm) start=(icewm) ;;
         mutter) start=("${mutter_still[@]}" mutter --x11 --replace --sm-disable) ;;
         # kwin would take Qt's platform from the command's QT_QPA_PLATFORM.

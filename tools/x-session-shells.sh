@@ -8,12 +8,14 @@
 # session learns its geometry from the dock window the shell maps, and names
 # a spot where the panel draws nothing but its background (panel_spot).
 
-# The shells, with the manager that composites for them.
+# The shells, with the manager that composites for them (none for LXQt,
+# whose openbox does not).
 shell_compositor() {
     case $1 in
         xfce) echo xfwm4 ;;
         mate) echo marco ;;
         plasma) echo kwin ;;
+        lxqt) echo '' ;;
         *) return 1 ;;
     esac
 }
@@ -84,9 +86,26 @@ write_mate_config() {
 }
 mate_settings=GSETTINGS_BACKEND=keyfile
 
+# LXQt's panel as Debian sets it up (the branding package's settings, read
+# from /etc/xdg), drawn in our solid colour along the top, where the ring's
+# other panels stand: the scenario looks at the desktop's bottom left.
+write_lxqt_config() {
+    mkdir -p "$work/home/.config/lxqt"
+    sed "/^\[panel1\]/a\\
+background-color=$panel_colour\\
+opacity=100\\
+position=Top" /etc/xdg/lxqt/panel.conf >"$work/home/.config/lxqt/panel.conf"
+}
+
 # The shell's panel and desktop, once its manager composites.
 start_shell() {
     case $wm in
+        lxqt)
+            write_lxqt_config
+            "${desktop_env[@]}" env -u QT_QPA_PLATFORM lxqt-panel >"$work/panel.log" 2>&1 &
+            started+=($!)
+            adopt_shell_panel lxqt-panel "$work/panel.log"
+            ;;
         mate)
             "${desktop_env[@]}" "$mate_settings" mate-settings-daemon >"$work/settings.log" 2>&1 &
             started+=($!)
