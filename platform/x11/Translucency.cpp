@@ -22,6 +22,8 @@
 namespace x11 {
 
 Translucency::Translucency(QWidget* topLevel) : WindowChild(topLevel) {
+    m_backToCompositor.setSingleShot(true);
+    connect(&m_backToCompositor, &QTimer::timeout, this, [this] { backToCompositor(); });
     onCompositorChange(this, [this] { followCompositor(); });
 }
 

@@ -87,7 +87,7 @@ private:
     QPixmap m_presentedPixmap;
     QPoint m_presentedOrigin;
     bool m_showsPresented{false};
-    QTimer* m_backToCompositor{nullptr};
+    QTimer m_backToCompositor;
 };
 
 }  // namespace x11

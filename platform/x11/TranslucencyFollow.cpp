@@ -46,9 +46,7 @@ void Translucency::requestPresented() {
 }
 
 void Translucency::followCompositor() {
-    if (m_backToCompositor != nullptr) {
-        m_backToCompositor->stop();
-    }
+    m_backToCompositor.stop();
     if (m_alpha == 255 || !m_window->isVisible() || opacityNeedsAlphaChannel()) {
         return;
     }
@@ -59,12 +57,7 @@ void Translucency::followCompositor() {
     if (!m_showsPresented) {
         return;
     }
-    if (m_backToCompositor == nullptr) {
-        m_backToCompositor = new QTimer(this);
-        m_backToCompositor->setSingleShot(true);
-        connect(m_backToCompositor, &QTimer::timeout, this, [this] { backToCompositor(); });
-    }
-    m_backToCompositor->start(kCompositorStartMs);
+    m_backToCompositor.start(kCompositorStartMs);
 }
 
 void Translucency::showPresented() {
