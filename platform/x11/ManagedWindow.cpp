@@ -94,6 +94,9 @@ void ManagedWindow::setTransientFor(QWidget* owner) {
             // told before it has taken the owner (the black screen, mapped
             // after the dialog), openbox left the owner unlinked, and so
             // under its panels while the dialog had the focus.
+            if (!m_ownerAwaited.isNull()) {
+                m_ownerAwaited->removeEventFilter(this);
+            }
             m_ownerAwaited = handle;
             handle->installEventFilter(this);
         }
