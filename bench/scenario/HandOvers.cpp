@@ -67,9 +67,18 @@ std::vector<Screen> screensOf(const std::vector<HandOver>& table) {
         if (const auto suffix = name.rfind(" gone"); suffix != std::string::npos) {
             name.erase(suffix);
         }
-        Screen screen{name, gone.title, gone.nth, std::nullopt};
+        Screen screen{name, gone.title, gone.nth, std::nullopt, {}, 0};
         if (gone.nominalMs && shownAt) {
             screen.intervalMs = *gone.nominalMs - *shownAt;
+        }
+        if (!gone.key.empty()) {
+            const auto next = std::find_if(table.begin(), table.end(), [&](const HandOver& row) {
+                return row.kind == "map" && row.key == gone.key;
+            });
+            if (next != table.end()) {
+                screen.nextTitle = next->title;
+                screen.nextNth = next->nth;
+            }
         }
         screens.push_back(std::move(screen));
     }

@@ -22,6 +22,9 @@ struct Screen {
     std::string title;
     int nth{1};
     std::optional<double> intervalMs;  // none: a key ends it
+    // The screen that the key which ends this one shows, if any.
+    std::string nextTitle;
+    int nextNth{0};
 };
 
 // The rows of the scenario's time line table, which the build makes from the forms and the

@@ -51,21 +51,22 @@ std::optional<RunFigures::HandOver> RunFigures::handOver(const std::string& titl
                     m_trace.libxcbPollsBetween(*tick, *request->onWire)};
 }
 
-std::optional<double> RunFigures::shownUntilGoneMs(const std::string& title, int nth) const {
-    const auto shown = mapRequest(title, nth);
+std::optional<double> RunFigures::untilKeyMs(const Screen& screen) const {
+    const auto shown = mapRequest(screen.title, screen.nth);
     if (!shown) {
         return std::nullopt;
     }
-    const auto gone = m_trace.firstRemoval(shown->window, shown->asked);
-    if (!gone) {
+    const auto key = screen.nextTitle.empty() ? m_trace.firstRemoval(shown->window, shown->asked)
+                                              : mapRequest(screen.nextTitle, screen.nextNth);
+    if (!key) {
         return std::nullopt;
     }
     const auto shownAt = m_trace.wakeUpBefore(shown->asked);
-    const auto goneAt = m_trace.wakeUpBefore(gone->asked);
-    if (!shownAt || !goneAt) {
+    const auto keyAt = m_trace.wakeUpBefore(key->asked);
+    if (!shownAt || !keyAt) {
         return std::nullopt;
     }
-    return ms(*goneAt - *shownAt);
+    return ms(*keyAt - *shownAt);
 }
 
 }  // namespace bench

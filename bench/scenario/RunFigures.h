@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "HandOvers.h"
 #include "ProgramTrace.h"
 #include "WindowTimeline.h"
 
@@ -36,10 +37,12 @@ public:
     };
     std::optional<HandOver> handOver(const std::string& title, int nth) const;
 
-    // From the wake-up that asked to map the window to the one that asked to
-    // take it away: for a screen that a key ends, how long after its show the
-    // key came.
-    std::optional<double> shownUntilGoneMs(const std::string& title, int nth) const;
+    // For a screen that a key ends, how long after its show the key came: from
+    // the wake-up that asked to map its window to the one that took the key,
+    // which asked to map the next screen's or, for the last, to take this one
+    // away. A window taken away by a key that shows another stays until that
+    // one is on the screen: its going is not the key's moment.
+    std::optional<double> untilKeyMs(const Screen& screen) const;
 
 private:
     std::optional<ProgramTrace::Request> mapRequest(const std::string& title, int nth) const;

@@ -226,8 +226,7 @@ bool reportScreens(const std::vector<Screen>& screens, const RunFigures& ours,
     for (const Screen& screen : screens) {
         const auto length = ours.onScreenMs(screen.title, screen.nth);
         const auto floorLength = floor.onScreenMs(screen.title, screen.nth);
-        const auto due =
-            screen.intervalMs ? screen.intervalMs : ours.shownUntilGoneMs(screen.title, screen.nth);
+        const auto due = screen.intervalMs ? screen.intervalMs : ours.untilKeyMs(screen);
         std::optional<double> difference;
         if (length && floorLength) {
             difference = *length - *floorLength;
@@ -313,8 +312,8 @@ int runBench() {
     const Played app = playProgram(timeline, busy, traces.file("program"));
     const ProgramTrace ourTrace = ProgramTrace::read(traces.file("program"));
     const RunFigures ours{frames, timeline, ourTrace, app.pid};
-    const auto blackScreenUntilKey = ours.shownUntilGoneMs(keyed[0].title, keyed[0].nth);
-    const auto pageUntilKey = ours.shownUntilGoneMs(keyed[1].title, keyed[1].nth);
+    const auto blackScreenUntilKey = ours.untilKeyMs(keyed[0]);
+    const auto pageUntilKey = ours.untilKeyMs(keyed[1]);
     if (!blackScreenUntilKey || !pageUntilKey) {
         throw std::runtime_error("the program's trace does not show when the keys came");
     }

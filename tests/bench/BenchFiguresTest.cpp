@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <string>
@@ -9,12 +10,16 @@
 
 #include "HandOvers.h"
 #include "ProgramTrace.h"
+#include "RunFigures.h"
+#include "WindowTimeline.h"
 
 namespace {
 
 using bench::HandOver;
 using bench::ProgramTrace;
+using bench::RunFigures;
 using bench::Screen;
+using bench::WindowTimeline;
 
 HandOver row(const char* what, const char* kind, const char* title, int nth, double dueMs) {
     return {what, kind, title, nth, dueMs, {}};
@@ -43,11 +48,15 @@ TEST(ScreensOfTheTable, EachScreenIsDueFromItsShowToItsGoing) {
         const char* title;
         int nth;
         std::optional<double> intervalMs;
+        const char* nextTitle = "";  // shown by the key that ends it
+        int nextNth = 0;
     };
     const std::vector<Expected> expected = {
         {"splash", "Splash", 1, 1500},  // no row shows it: it stands from the start
-        {"dialog", "Dialog", 1, 5000},     {"view", "View", 1, 4000},
-        {"page", "Page", 1, std::nullopt}, {"second page", "Page", 2, std::nullopt},
+        {"dialog", "Dialog", 1, 5000},
+        {"view", "View", 1, 4000},
+        {"page", "Page", 1, std::nullopt, "Page", 2},
+        {"second page", "Page", 2, std::nullopt},
     };
     ASSERT_EQ(screens.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -56,6 +65,8 @@ TEST(ScreensOfTheTable, EachScreenIsDueFromItsShowToItsGoing) {
         EXPECT_EQ(screens[i].title, expected[i].title);
         EXPECT_EQ(screens[i].nth, expected[i].nth);
         EXPECT_EQ(screens[i].intervalMs, expected[i].intervalMs);
+        EXPECT_EQ(screens[i].nextTitle, expected[i].nextTitle);
+        EXPECT_EQ(screens[i].nextNth, expected[i].nextNth);
     }
 }
 
@@ -121,6 +132,43 @@ TEST_F(TraceFile, ATraceThatLostStampsOrHoldsAStrangeLineIsRefused) {
         SCOPED_TRACE(text);
         EXPECT_THROW(read(text), std::runtime_error);
     }
+}
+
+// The key that ends the black screen shows the page, and the black screen
+// stays until the page is on the screen: the key came when the page was asked
+// for, not when the black screen went. The page, the last screen, goes with
+// its key.
+TEST_F(TraceFile, AKeyComesWhenTheScreenItShowsIsAskedForOrElseWhenItsScreenGoes) {
+    const ProgramTrace trace = read(
+        "wake 1000000\n"
+        "map 1100000 1200000 0x400010\n"
+        "wake 5000000\n"
+        "map 5100000 5200000 0x400020\n"
+        "wake 5300000\n"
+        "unmap 5400000 5500000 0x400010\n"
+        "wake 7000000\n"
+        "unmap 7100000 7200000 0x400020\n");
+    const std::filesystem::path watcher = m_path + ".watch";
+    std::ofstream{watcher} << "#!/bin/sh\n"
+                              "echo '0 ready'\n"
+                              "echo '1300 map 0x400010 77 Page'\n"
+                              "echo '5400 map 0x400020 77 Page'\n"
+                              "echo '5600 unmap 0x400010 77 Page'\n"
+                              "echo '7300 unmap 0x400020 77 Page'\n";
+    std::filesystem::permissions(watcher, std::filesystem::perms::owner_all);
+    WindowTimeline windows{watcher};
+    ASSERT_TRUE(windows.waitFor([&] { return windows.events().size() == 4; }, 10'000));
+    std::filesystem::remove(watcher);
+    const RunFigures figures{windows, windows, trace, 77};
+
+    const std::vector<Screen> screens = bench::screensOf({
+        keyRow("page gone", "unmap", "Page", 1, "key1"),
+        keyRow("second page shown", "map", "Page", 2, "key1"),
+        keyRow("second page gone", "unmap", "Page", 2, "key2"),
+    });
+    ASSERT_EQ(screens.size(), 2U);
+    EXPECT_EQ(figures.untilKeyMs(screens[0]), 4.0);
+    EXPECT_EQ(figures.untilKeyMs(screens[1]), 2.0);
 }
 
 }  // namespace
