@@ -11,6 +11,7 @@
 #include <ctime>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "tests/e2e/watch/XcbFacts.h"
@@ -24,9 +25,13 @@
 //
 // A compositor draws the screen into a window of its own; the server reports
 // each change of the root window's pixels (the Damage extension). A window is
-// on the screen once the changes reported after its map have covered all of
-// its place, and gone once those reported after its unmap have. Without a
-// compositor the server draws windows itself and this tells nothing.
+// on the screen once the changes reported after it could be seen have covered
+// all of its place, and gone once those reported after its unmap have. It can
+// be seen once it is mapped and neither it nor the frame that the window
+// manager put it in is wholly transparent (_NET_WM_WINDOW_OPACITY 0): a
+// compositor redraws the place of a window mapped at opacity 0, and shows
+// nothing new there. Without a compositor the server draws windows itself
+// and this tells nothing.
 // Top-level means a child of the root when it was created, as for
 // x11-window-watch, whose lines these follow.
 namespace {
@@ -42,7 +47,8 @@ public:
           m_screen{xcb_setup_roots_iterator(xcb_get_setup(connection)).data},
           m_netWmName{atom("_NET_WM_NAME")},
           m_utf8{atom("UTF8_STRING")},
-          m_netWmPid{atom("_NET_WM_PID")} {}
+          m_netWmPid{atom("_NET_WM_PID")},
+          m_opacity{atom("_NET_WM_WINDOW_OPACITY")} {}
 
     bool start() {
         const xcb_query_extension_reply_t* damage =
@@ -88,8 +94,10 @@ public:
 private:
     struct Window {
         bool mapped{false};
-        QRegion place;    // on the root, as it was mapped
-        QRegion waiting;  // of the place, what the screen has not redrawn since
+        bool seen{false};                     // since its map
+        xcb_window_t frame{XCB_WINDOW_NONE};  // its ancestor that is a child of the root
+        QRegion place;                        // on the root, as it was mapped
+        QRegion waiting;                      // of the place, what the screen has not redrawn since
         const char* news{nullptr};
         std::uint32_t pid{0};
         std::string title;
@@ -100,7 +108,9 @@ private:
     // A window id may be one that a client gone before had: it starts anew.
     void follow(xcb_window_t window) {
         m_windows[window] = Window{};
-        const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+        // Window managers' frames are children of the root too: their
+        // opacity is followed as well.
+        const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
         xcb_change_window_attributes(m_connection, window, XCB_CW_EVENT_MASK, &mask);
         Reply<xcb_get_window_attributes_reply_t> attributes{
             xcb_get_window_attributes_reply(
@@ -108,6 +118,44 @@ private:
             &std::free};
         if (attributes) {
             m_windows[window].mapped = attributes->map_state != XCB_MAP_STATE_UNMAPPED;
+        }
+        readOpacity(window);
+    }
+
+    void readOpacity(xcb_window_t window) {
+        const std::string value = property(window, m_opacity, XCB_ATOM_CARDINAL);
+        std::uint32_t level = 0;
+        if (value.size() == sizeof level) {
+            std::memcpy(&level, value.data(), sizeof level);
+        }
+        if (value.size() == sizeof level && level == 0) {
+            m_transparent.insert(window);
+        } else {
+            m_transparent.erase(window);
+        }
+    }
+
+    xcb_window_t rootChildOf(xcb_window_t window) {
+        for (;;) {
+            Reply<xcb_query_tree_reply_t> tree{
+                xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, window), nullptr),
+                &std::free};
+            if (!tree || tree->parent == m_screen->root || tree->parent == XCB_WINDOW_NONE) {
+                return window;
+            }
+            window = tree->parent;
+        }
+    }
+
+    bool canBeSeen(xcb_window_t window, const Window& w) const {
+        return w.mapped && !m_transparent.contains(window) && !m_transparent.contains(w.frame);
+    }
+
+    // The window has just become one that can be seen, or not.
+    void recheck(xcb_window_t window, Window& w) {
+        if (!w.seen && canBeSeen(window, w)) {
+            w.seen = true;
+            await(w, "shown");
         }
     }
 
@@ -131,9 +179,26 @@ private:
                 const auto known = m_windows.find(e.window);
                 // Root children arrive twice: through the root and themselves.
                 if (e.event == e.window && known != m_windows.end() && !known->second.mapped) {
-                    known->second.mapped = true;
-                    known->second.place = placeOf(e.window);
-                    await(e.window, known->second, "shown");
+                    Window& w = known->second;
+                    w.mapped = true;
+                    w.seen = false;
+                    w.place = placeOf(e.window);
+                    w.frame = rootChildOf(e.window);
+                    readTitle(e.window, w);
+                    recheck(e.window, w);
+                }
+                break;
+            }
+            case XCB_PROPERTY_NOTIFY: {
+                const auto& e = reinterpret_cast<const xcb_property_notify_event_t&>(event);
+                if (e.atom != m_opacity) {
+                    break;
+                }
+                readOpacity(e.window);
+                for (auto& [window, w] : m_windows) {
+                    if (window == e.window || w.frame == e.window) {
+                        recheck(window, w);
+                    }
                 }
                 break;
             }
@@ -143,8 +208,13 @@ private:
                 const auto& e = reinterpret_cast<const xcb_unmap_notify_event_t&>(event);
                 const auto known = m_windows.find(e.window);
                 if (e.event == e.window && known != m_windows.end() && known->second.mapped) {
-                    known->second.mapped = false;
-                    await(e.window, known->second, "gone");
+                    Window& w = known->second;
+                    w.mapped = false;
+                    if (w.seen) {
+                        await(w, "gone");
+                    } else {
+                        w.news = nullptr;
+                    }
                 }
                 break;
             }
@@ -171,7 +241,7 @@ private:
     }
 
     // Title and pid are read at the map: a destroyed window has none.
-    void await(xcb_window_t window, Window& w, const char* news) {
+    void readTitle(xcb_window_t window, Window& w) {
         if (w.title.empty() && w.pid == 0) {
             w.title = property(window, m_netWmName, m_utf8);
             if (w.title.empty()) {
@@ -182,6 +252,9 @@ private:
                 std::memcpy(&w.pid, pidBytes.data(), sizeof w.pid);
             }
         }
+    }
+
+    void await(Window& w, const char* news) {
         w.waiting = w.place;
         w.news = news;
     }
@@ -211,8 +284,10 @@ private:
     xcb_atom_t m_netWmName;
     xcb_atom_t m_utf8;
     xcb_atom_t m_netWmPid;
+    xcb_atom_t m_opacity;
     std::uint8_t m_damageEvent{0};
     std::map<xcb_window_t, Window> m_windows;
+    std::set<xcb_window_t> m_transparent;
 };
 
 }  // namespace
