@@ -99,6 +99,18 @@ public:
 
     std::string file(const std::string& name) const { return m_path / name; }
 
+    // Beside the programs' traces, what the watcher saw, in its own lines.
+    void keep(const std::string& name, const WindowTimeline& timeline) const {
+        if (!m_kept) {
+            return;
+        }
+        std::ofstream out{file(name)};
+        for (const WindowTimeline::Event& event : timeline.events()) {
+            out << event.at << ' ' << event.kind << " 0x" << std::hex << event.window << std::dec
+                << ' ' << event.pid << ' ' << event.title << '\n';
+        }
+    }
+
 private:
     std::filesystem::path m_path;
     bool m_kept{false};
@@ -322,6 +334,8 @@ int runBench() {
     const ProgramTrace floorTrace = ProgramTrace::read(traces.file("floor"));
     frames.waitFor([] { return false; }, 200);
     const RunFigures floor{frames, timeline, floorTrace, floorRun.pid};
+    traces.keep("windows", timeline);
+    traces.keep("frames", frames);
 
     std::printf("scenario_bench (openbox + picom on Xvfb; load average %s before, %s after)\n",
                 loadBefore.c_str(), loadAverage().c_str());
