@@ -116,7 +116,7 @@ await_first_frame() {
     started+=("$probe")
     poll 15 test -s "$work/probe" || give_up "the probe window did not map" "$work/probe"
     probe_shown() {
-        X_SESSION_WM=$wm X_SESSION_DESKTOP_BUS=$desktop_bus "$here/x-session-screenshot" "$work/probe.png" &&
+        session_screenshot "$work/probe.png" &&
             [[ $(convert "$work/probe.png" -format "%[pixel:p{$((x + size / 2)),$((y + size - 8))}]" info:) == "$(hex_to_srgb "$colour")" ]]
     }
     probe_gone() { ! probe_shown; }
@@ -156,6 +156,11 @@ start_panel() {
         fi
     }
     poll 15 panel_reserved || give_up "$wm keeps the panel's strip in its $(xprop -root _NET_WORKAREA)"
+}
+
+# session_screenshot FILE: a picture of what the session's screen shows.
+session_screenshot() {
+    X_SESSION_WM=$wm X_SESSION_DESKTOP_BUS=$desktop_bus "$here/x-session-screenshot" "$1"
 }
 
 # A spot near the primary monitor's bottom left corner where nothing but the

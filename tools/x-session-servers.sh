@@ -61,12 +61,17 @@ start_wayland_server() {
             started+=("$server_pid")
             number=$(display_in_log 'xserver listening on display :')
             ;;
+        sway)
+            start_sway
+            number=$(display_in_log 'Starting Xwayland on :')
+            ;;
     esac
     if [[ -z $number ]] || ! alive "$server_pid"; then
         give_up "$wm did not offer an X display" "$work/server.log"
     fi
     export DISPLAY=":$number"
-    export X_SESSION_WAYLAND_DISPLAY=$work/runtime/$wayland_socket
+    export X_SESSION_WAYLAND_DISPLAY=${sway_socket:-$work/runtime/$wayland_socket}
+    [[ $wm != sway ]] || let_root_in
     local auth
     for auth in "$work"/runtime/.mutter-Xwaylandauth.*; do
         [[ -e $auth ]] && export XAUTHORITY=$auth
@@ -137,5 +142,67 @@ animation=none
 close-animation=none
 startup-animation=none
 focus-animation=none
+EOF
+}
+
+# sway refuses to run as root: for root it runs as an unprivileged user, with
+# a home and runtime folder of that user's, and lets root's X clients in.
+# It names its socket itself.
+sway_user=nobody
+sway_as_user=()
+start_sway() {
+    local home=$work/sway/home runtime=$work/sway/runtime
+    mkdir -p "$home" "$runtime"
+    chmod 700 "$runtime"
+    if ((EUID == 0)); then
+        sway_as_user=(setpriv --reuid="$(id -u "$sway_user")" --regid="$(id -g "$sway_user")"
+            --clear-groups)
+        chmod 711 "$work"
+        chown -R "$sway_user:" "$work/sway"
+    fi
+    write_sway_config >"$work/sway/config"
+    # Headless, wlroots has no GPU to draw with: the software renderer is
+    # named so that every machine draws alike.
+    (unset DISPLAY XAUTHORITY && exec "${sway_as_user[@]}" env -i PATH="$PATH" HOME="$home" \
+        XDG_RUNTIME_DIR="$runtime" WLR_BACKENDS=headless WLR_RENDERER=pixman \
+        sway --verbose --config "$work/sway/config") >"$work/server.log" 2>&1 &
+    server_pid=$!
+    started+=("$server_pid")
+    local name
+    name=$(wayland_name_in_log) || give_up "sway offered no Wayland display" "$work/server.log"
+    sway_socket=$runtime/$name
+    sway_ipc=$runtime/sway-ipc.$(stat -c %u "$runtime").$server_pid.sock
+}
+
+wayland_name_in_log() {
+    local i name
+    for ((i = 0; i < 30 * 20; i++)); do
+        name=$(sed -n "s/.*Running compositor on wayland display '\\([^']*\\)'.*/\\1/p" "$work/server.log" 2>/dev/null)
+        [[ -n $name ]] && { echo "$name"; return 0; }
+        alive "$server_pid" || return 1
+        sleep 0.05
+    done
+    return 1
+}
+
+# An XWayland of another user's admits only that user.
+let_root_in() {
+    ((EUID == 0)) || return 0
+    "${sway_as_user[@]}" xhost +si:localuser:root >/dev/null ||
+        give_up "sway's XWayland did not let root in" "$work/server.log"
+}
+
+# sway as a person sets it up: our background, its own bar along the top in
+# our solid colour, XWayland from the start; everything else as sway comes.
+write_sway_config() {
+    cat <<EOF
+xwayland force
+output * resolution ${monitor_w}x$monitor_h bg $background solid_color
+bar {
+    position top
+    colors {
+        background $panel_colour
+    }
+}
 EOF
 }

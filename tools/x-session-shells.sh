@@ -9,13 +9,14 @@
 # a spot where the panel draws nothing but its background (panel_spot).
 
 # The shells, with the manager that composites for them (none for LXQt,
-# whose openbox does not).
+# whose openbox does not; sway is a Wayland compositor).
 shell_compositor() {
     case $1 in
         xfce) echo xfwm4 ;;
         mate) echo marco ;;
         plasma) echo kwin ;;
         lxqt) echo '' ;;
+        sway) echo sway ;;
         *) return 1 ;;
     esac
 }
@@ -122,7 +123,30 @@ start_shell() {
             poll 30 desktop_shows_background || give_up "xfdesktop did not paint the background" "$work/desktop.log"
             ;;
         plasma) start_plasma ;;
+        sway)
+            adopt_sway_bar
+            poll 15 desktop_shows_background || give_up "sway did not paint the background" "$work/wm.log"
+            ;;
     esac
+}
+
+# swaybar is no X window: sway tells where its bar stands by the workspace's
+# area, which begins below it.
+adopt_sway_bar() {
+    sway_ipc() { SWAYSOCK=$sway_ipc swaymsg --raw "$@"; }
+    bar_height() {
+        local top
+        top=$(sway_ipc -t get_workspaces |
+            python3 -c 'import json, sys; print(json.load(sys.stdin)[0]["rect"]["y"])') || return 1
+        ((top > 0)) && echo "$top"
+    }
+    poll 15 bar_height || give_up "sway's bar took no strip" "$work/wm.log"
+    local h
+    h=$(bar_height)
+    panel_geometry=${monitor_w}x$h+0+0
+    # Left of the middle sway lists the workspaces.
+    panel_spot="$((monitor_w / 2)) $((h / 2))"
+    poll 15 panel_painted || give_up "swaybar did not paint its bar" "$work/wm.log"
 }
 
 # Plasma's shell aborts unless the activity manager and kded answer on the
@@ -202,7 +226,7 @@ window_frame() {
 
 # The panel is painted once its spot shows its colour.
 panel_painted() {
-    "$here/x-session-screenshot" "$work/panel.png" &&
+    session_screenshot "$work/panel.png" &&
         [[ $(convert "$work/panel.png" -format "%[pixel:p{${panel_spot% *},${panel_spot#* }}]" info:) == "$(hex_to_srgb "$panel_colour")" ]]
 }
 
@@ -211,7 +235,7 @@ panel_painted() {
 panel_learnt() {
     local px py colours a b c
     read -r px py <<<"$panel_spot"
-    "$here/x-session-screenshot" "$work/panel.png" || return 1
+    session_screenshot "$work/panel.png" || return 1
     colours=$(convert "$work/panel.png" -crop "9x5+$((px - 4))+$((py - 2))" +repage -depth 8 \
         -format '%[pixel:p{0,0}] %[pixel:p{8,4}] %[pixel:p{4,2}]' info:) || return 1
     read -r a b c <<<"$colours"
@@ -226,6 +250,6 @@ panel_learnt() {
 desktop_shows_background() {
     local spot
     spot=$(desktop_spot)
-    "$here/x-session-screenshot" "$work/desktop.png" &&
+    session_screenshot "$work/desktop.png" &&
         [[ $(convert "$work/desktop.png" -format "%[pixel:p{${spot% *},${spot#* }}] %[pixel:p{$((monitor_w / 2)),$((monitor_h / 2))}]" info:) == "$(hex_to_srgb "$background") $(hex_to_srgb "$background")" ]]
 }
