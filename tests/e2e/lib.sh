@@ -126,8 +126,12 @@ background_window() {
 
 # Managed or top-level windows, bottom to top, one id a line. Under a window
 # manager that is its client list; without one, the root's mapped children.
+# sway stacks its X windows in X by the focus, not as it shows them: there
+# its own tree tells.
 stacking() {
-    if [[ ${X_SESSION_WM:-none} != none ]]; then
+    if [[ ${X_SESSION_WM:-none} == sway ]]; then
+        sway_stacking
+    elif [[ ${X_SESSION_WM:-none} != none ]]; then
         xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*#//' | tr ',' '\n' |
             while read -r id; do [[ -n $id ]] && normal_id "$id"; done
     else
@@ -137,6 +141,31 @@ stacking() {
                 xwininfo -id "$id" | grep -q 'Map State: IsViewable' && normal_id "$id"
             done
     fi
+}
+
+# sway draws, bottom to top: what it hides (the rest of a workspace that has
+# a full-screen window, the other workspaces), the tiled windows, the
+# full-screen window, the floating ones in their order.
+sway_stacking() {
+    SWAYSOCK=${X_SESSION_SWAYSOCK:?} swaymsg --raw -t get_tree | python3 -c '
+import json, sys
+
+def views(node):
+    kids = node.get("nodes", []) + node.get("floating_nodes", [])
+    if node.get("window"):
+        yield node
+    for kid in kids:
+        yield from views(kid)
+
+def layer(view):
+    if not view.get("visible"):
+        return 0
+    if view.get("fullscreen_mode"):
+        return 2
+    return 3 if view.get("type") == "floating_con" else 1
+
+for view in sorted(views(json.load(sys.stdin)), key=layer):
+    print(hex(view["window"]))'
 }
 
 # Position of a window in the stacking (0 = bottom); fails if absent.
@@ -186,10 +215,13 @@ screenshot() {
     fi
 }
 
+# In a Wayland session the X root holds nothing of what the screen shows.
+wayland_session() { [[ ${X_SESSION_WM:-} =~ ^(weston|mutter-wayland|sway)$ ]]; }
+
 # pixel X Y: "R G B" of the screen at that point, 8 bits a channel.
 pixel() {
     local source=(import -window root -crop "1x1+$1+$2")
-    if [[ ${X_SESSION_WM:-} == weston || ${X_SESSION_WM:-} == mutter-wayland ]]; then
+    if wayland_session; then
         screenshot "$E2E_PIXEL_SHOT" || return 1
         source=(convert "$E2E_PIXEL_SHOT" -crop "1x1+$1+$2")
     fi
@@ -492,7 +524,7 @@ close_page() {
 frames_start() {
     FRAMES_LOG=$1
     [[ -n ${X11_FRAME_CHECK:-} ]] || return 0
-    case ${X_SESSION_WM:-} in mutter-wayland | weston) return 0 ;; esac
+    ! wayland_session || return 0
     local args=(--background "${X_SESSION_BACKGROUND:-#C86432}" --prefix "${E2E_FRAME_NAME:-frames}")
     # The dialog's caption is looked for at its 1x size; the dim beside it
     # in the primary monitor's bottom left corner. Without a compositor too:

@@ -95,11 +95,23 @@ expect_wide_spots() {
             continue
         fi
         if [[ -n ${WIDE_WHILE:-} ]]; then
-            expect_pixel_while "$WIDE_WHILE" "$x" "$y" "$want" 2 "$1 on the $where"
+            expect_dimmed_while "$WIDE_WHILE" "$x" "$y" "$want" "$1 on the $where"
         else
             expect_pixel "$x" "$y" "$want" 2 "$1 on the $where"
         fi
     done
+}
+
+# expect_dimmed_while ID X Y "R G B" WHAT: while the window is up, the spot
+# shows that colour, the desktop under the translucent black. A desktop that
+# draws nothing behind a full-screen window shows black there instead.
+expect_dimmed_while() {
+    if known_limit_here black-behind-full-screen && ! pixel_near "$2" "$3" "$4" 2; then
+        expect_pixel_while "$1" "$2" "$3" "0 0 0" 0 "$5 (black: a known limit)"
+        known_limit black-behind-full-screen
+    else
+        expect_pixel_while "$1" "$2" "$3" "$4" 2 "$5"
+    fi
 }
 
 watch_start "$log"
@@ -143,9 +155,13 @@ guarded_closes() {
     mark "close-$2"
     [[ ${X_SESSION_WM:-none} != none ]] || return 0
     if ! timeout 5 xdotool windowactivate --sync "$1" key alt+F4; then
-        has_gone "$1" || fail "could not activate the $2"
-        note "not asked to close: the $2 had gone first"
-        return 0
+        if has_gone "$1"; then
+            note "not asked to close: the $2 had gone first"
+            return 0
+        fi
+        known_limit_here refuses-activation || fail "could not activate the $2"
+        known_limit refuses-activation
+        note "not asked by Alt+F4 to close: the $2 could not be activated"
     fi
     wmctrl -i -c "$1" || has_gone "$1" || fail "wmctrl could not ask the $2 to close"
 }
@@ -198,15 +214,22 @@ read -r bx by bw bh < <(window_geometry "$black")
 read -r spot_x spot_y <<<"${X_SESSION_DESKTOP_SPOT:-30 $((screen_h - 30))}"
 spot_x=$((primary_x + spot_x)) spot_y=$((primary_y + spot_y))
 dim=$(dimmed_by_black "$(rgb_of "$X_SESSION_BACKGROUND")")
-expect_pixel_while "$shutdown" "$spot_x" "$spot_y" "$dim" 2 "the screen dimmed by the translucent black"
+expect_dimmed_while "$shutdown" "$spot_x" "$spot_y" "$dim" "the screen dimmed by the translucent black"
 WIDE_WHILE=$shutdown expect_wide_spots "dimmed by the translucent black"
 # Where the deleting dialog and the folder view stood: once they are gone,
 # the desktop shows dimmed there too, not a picture of them.
 await_unmap "$deleting" 5
 await_unmap "$view" 5
+read -r dx dy dw dh < <(window_geometry "$shutdown" 2>/dev/null)
 for spot in "${closed_spots[@]}"; do
     read -r x y <<<"$spot"
-    expect_pixel_while "$shutdown" "$x" "$y" "$dim" 2 "the dimmed desktop where a closed window stood"
+    if ((x >= dx && x < dx + dw && y >= dy && y < dy + dh)) && known_limit_here centres-floating-windows; then
+        # The closed window stood in the middle of the screen, where the dialog stands now.
+        known_limit centres-floating-windows
+        note "not judged: the dimmed desktop at $x,$y: the dialog covers where the closed window stood"
+        continue
+    fi
+    expect_dimmed_while "$shutdown" "$x" "$y" "$dim" "the dimmed desktop where a closed window stood"
 done
 is_up "$shutdown" && screenshot "$shots/shutdown-$variant.png"
 # The dialog is active from its first frame until someone acts: the closes
@@ -273,6 +296,9 @@ if is_up "$shutdown"; then
     done
     if [[ -n $back_ms ]]; then
         note "focus back on the dialog $back_ms ms after the click"
+    elif is_up "$shutdown" && known_limit_here refuses-activation; then
+        known_limit refuses-activation
+        note "the dialog did not take the focus back within $focus_bound_ms ms of the click"
     elif is_up "$shutdown"; then
         soft_fail "the dialog did not take the focus back within $focus_bound_ms ms of the click"
     else
