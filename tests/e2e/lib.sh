@@ -254,10 +254,11 @@ expect_pixel() { settled_pixel 10 '' "$@"; }
 expect_pixel_while() { settled_pixel 10 "$@"; }
 
 settled_pixel() {
-    local seconds=$1 phase=$2 since=${EPOCHREALTIME/./} waited
+    local seconds=$1 phase=$2 since=${EPOCHREALTIME/./} waited first=''
     shift 2
     # Not through poll, which would drop what the last look saw.
     until pixel_near "$1" "$2" "$3" "$4"; do
+        [[ -n $first ]] || first=$E2E_LAST_PIXEL
         waited=$(((${EPOCHREALTIME/./} - since) / 1000))
         if [[ -n $phase ]] && ! is_up "$phase"; then
             ((waited >= 5000)) ||
@@ -270,7 +271,7 @@ settled_pixel() {
     done
     waited=$(((${EPOCHREALTIME/./} - since) / 1000))
     if ((waited > 1000)); then
-        note "$5: pixel at $1,$2 = ($E2E_LAST_PIXEL), after $waited ms"
+        note "$5: pixel at $1,$2 = ($E2E_LAST_PIXEL), after $waited ms of ($first) first"
     else
         note "$5: pixel at $1,$2 = ($E2E_LAST_PIXEL)"
     fi

@@ -239,13 +239,20 @@ frames_settled "Shut Down Windows" || fail "the frame check did not judge the sh
 # black screen must not keep the focus long enough to be drawn active, which
 # a frame may miss. The watcher sees the focus enter and leave the window
 # itself; a manager that passes the focus on through each new window
-# (icewm) holds it there for a fraction of a millisecond.
+# (icewm) holds it there for a fraction of a millisecond. Only the dialog's
+# own time counts: once it has gone at its time, the black screen rightly
+# takes the focus, and a busy machine may bring this driver here after that.
 shown_at=$(stamp map "$shutdown")
-taken=$(awk -v id="$black" -v from="$shown_at" '
+taken=$(awk -v id="$black" -v from="$shown_at" -v gone="$(stamp unmap "$shutdown")" '
+    gone != "" && $1 >= gone { exit }
     $1 < from || $3 != id || $4 != "Normal" || $5 !~ /^(Nonlinear|Ancestor|Inferior)$/ { next }
     $2 == "focus-in" && !since { since = $1 }
     $2 == "focus-out" && since { if ($1 - since > longest) { longest = $1 - since; at = since }; since = 0 }
     END {
+        if (since && gone != "") {
+            if (gone - since > longest) { longest = gone - since; at = since }
+            since = 0
+        }
         if (since) printf "from %d ms after the dialog'"'"'s map on\n", (since - from) / 1000
         else if (longest >= 5000) printf "for %d ms from %d ms after the dialog'"'"'s map\n", longest / 1000, (at - from) / 1000
     }' "$log")
