@@ -44,7 +44,18 @@ FloorHandOvers::FloorHandOvers() {
         xcb_damage_query_version(m_connection, XCB_DAMAGE_MAJOR_VERSION, XCB_DAMAGE_MINOR_VERSION),
         nullptr));
     m_damageEvent = static_cast<std::uint8_t>(damage->first_event + XCB_DAMAGE_NOTIFY);
+    const char opacity[] = "_NET_WM_WINDOW_OPACITY";
+    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+        m_connection, xcb_intern_atom(m_connection, 0, sizeof opacity - 1, opacity), nullptr);
+    if (atom != nullptr) {
+        m_opacity = atom->atom;
+        std::free(atom);
+    }
     qGuiApp->installNativeEventFilter(this);
+    m_concealedTooLong.setSingleShot(true);
+    m_concealedTooLong.setInterval(kMostConcealedMs);
+    connect(&m_concealedTooLong, &QTimer::timeout, this, [this] { reveal(); });
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this] { tryReveal(); });
 }
 
 FloorHandOvers::~FloorHandOvers() {
@@ -53,9 +64,10 @@ FloorHandOvers::~FloorHandOvers() {
     }
 }
 
-void FloorHandOvers::show(QWidget* window) {
+void FloorHandOvers::show(QWidget* window, bool activate) {
+    window->windowHandle()->setProperty("_q_showWithoutActivating", !activate);
     if (m_connection != nullptr) {
-        Coming& coming = m_coming.emplace_back(Coming{window, {}, {}, 0, 0, false});
+        Coming& coming = m_coming.emplace_back(Coming{window, {}, {}, 0, 0, false, false});
         coming.since.start();
         window->windowHandle()->installEventFilter(this);
         if (m_damage == 0) {
@@ -63,8 +75,27 @@ void FloorHandOvers::show(QWidget* window) {
             xcb_damage_create(m_connection, m_damage, m_root,
                               XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
         }
+        writeOpacity(window, 0);
+        if (!m_concealedTooLong.isActive()) {
+            m_concealedTooLong.start();
+        }
     }
     window->show();
+    if (activate) {
+        m_wanted = window;
+        window->activateWindow();
+    }
+}
+
+void FloorHandOvers::writeOpacity(QWidget* window, qreal level) {
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    if (level >= 1) {
+        xcb_delete_property(m_connection, id, m_opacity);
+        return;
+    }
+    const auto value = static_cast<std::uint32_t>(qRound64(level * 0xffffffff));
+    xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, id, m_opacity, XCB_ATOM_CARDINAL, 32,
+                        1, &value);
 }
 
 void FloorHandOvers::hide(QWidget* window) {
@@ -96,22 +127,49 @@ void FloorHandOvers::painted(QWindow* handle) {
     if (handle == nullptr) {
         return;
     }
-    // A request that draws nothing marks where the paint is done: the
-    // server's changes from then on show it.
+    for (Coming& coming : m_coming) {
+        if (!coming.window.isNull() && coming.window->windowHandle() == handle) {
+            coming.painted = true;
+        }
+    }
+    tryReveal();
+}
+
+void FloorHandOvers::tryReveal() {
+    const bool allPainted = std::all_of(m_coming.begin(), m_coming.end(), [](const Coming& c) {
+        return c.revealed || c.painted || c.window.isNull();
+    });
+    const bool wantedActive = m_wanted.isNull() || !m_wanted->isVisible() ||
+                              QGuiApplication::focusWindow() == m_wanted->windowHandle();
+    if (m_concealedTooLong.isActive() && allPainted && wantedActive) {
+        reveal();
+    }
+}
+
+void FloorHandOvers::reveal() {
+    m_concealedTooLong.stop();
+    for (Coming& coming : m_coming) {
+        if (!coming.revealed && !coming.window.isNull()) {
+            writeOpacity(coming.window, coming.window->windowOpacity());
+        }
+    }
+    // A request that draws nothing marks where the windows are revealed: the
+    // server's changes from then on show them.
     const auto marker = xcb_get_input_focus(m_connection);
     xcb_discard_reply(m_connection, marker.sequence);
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
     const QRect whole(0, 0, screen->width_in_pixels, screen->height_in_pixels);
     for (Coming& coming : m_coming) {
-        if (coming.window.isNull() || coming.window->windowHandle() != handle) {
+        if (coming.revealed || coming.window.isNull()) {
             continue;
         }
+        const QWindow* handle = coming.window->windowHandle();
         const qreal ratio = handle->devicePixelRatio();
         coming.left =
             QRegion(QRect(handle->position() * ratio, handle->size() * ratio)).intersected(whole);
         coming.whole = areaOf(coming.left);
         coming.marker = static_cast<std::uint16_t>(marker.sequence);
-        coming.painted = true;
+        coming.revealed = true;
     }
     xcb_flush(m_connection);
 }
@@ -136,8 +194,8 @@ bool FloorHandOvers::nativeEventFilter(const QByteArray& eventType, void* messag
 void FloorHandOvers::drawn(const QRect& area, std::uint16_t sequence) {
     bool shown = false;
     for (Coming& coming : m_coming) {
-        const auto sincePaint = static_cast<std::uint16_t>(sequence - coming.marker);
-        if (coming.painted && sincePaint < 0x8000 && coming.left.intersects(area)) {
+        const auto sinceReveal = static_cast<std::uint16_t>(sequence - coming.marker);
+        if (coming.revealed && sinceReveal < 0x8000 && coming.left.intersects(area)) {
             coming.left -= area;
             shown = shown || areaOf(coming.left) * 10 <= coming.whole;
         }
@@ -150,7 +208,7 @@ void FloorHandOvers::drawn(const QRect& area, std::uint16_t sequence) {
 bool FloorHandOvers::anyComing() {
     std::erase_if(m_coming, [](const Coming& coming) {
         return coming.window.isNull() || !coming.window->isVisible() ||
-               (coming.painted && areaOf(coming.left) * 10 <= coming.whole) ||
+               (coming.revealed && areaOf(coming.left) * 10 <= coming.whole) ||
                coming.since.elapsed() > kGiveUpMs;
     });
     if (m_coming.empty() && m_damage != 0) {

@@ -16,12 +16,14 @@
 // started and stopped where the scenario's forms start and stop theirs. Each
 // screen is a label with the title, kind and size of the program's window,
 // made ahead of time; no screen paints more than its label, and no handler
-// does more than hand over the screens. A screen taken away stays until the
-// screens shown after it are on the screen, as the program's do (see
-// FloorHandOvers). So its screens' lengths are what the X server, the window
-// manager, the compositor and Qt's timers give, its hand-overs what Qt needs
-// to put a map request on the wire, and its wake-ups what keeping the timers
-// and showing the screens cost.
+// does more than hand over the screens. Its screens appear and go by the
+// program's rules (see FloorHandOvers): the screens shown together appear
+// together, once painted and the one asked to be active is, and a screen
+// taken away stays until the screens shown after it are on the screen. So its
+// screens' lengths are what the X server, the window manager, the compositor
+// and Qt's timers give, its hand-overs what Qt needs to put a map request on
+// the wire, and its wake-ups what keeping the timers and showing the screens
+// cost.
 //
 // The two screens that a key ends in the program end here by a timer set
 // when they are shown, as long after as the key came in the program's run;
@@ -143,7 +145,8 @@ private:
         m_handOvers.show(m_shutDown.get());
         m_shutDownEnd.start(kShutDownMs);
         m_focus.start(kFocusMs);
-        m_handOvers.show(m_blackScreen.get());
+        // The dialog is the one active when the two appear.
+        m_handOvers.show(m_blackScreen.get(), false);
         m_blackScreenPoll.start(kPollMs);
         m_blackScreenUntilKey.start(m_keys.blackScreenUntilKeyMs);
         m_handOvers.hide(m_folderView.get());
