@@ -70,7 +70,10 @@ public:
         setViewportMargins(0, 0, 0, 0);
         setContentsMargins(2, 2, 2, 2);
         setItemDelegate(new ClassicRowDelegate(this));
-        setUniformItemSizes(false);
+        // A list holds only folders or only files, so all its rows are one
+        // height: the view measures one row, not each of a folder's files,
+        // while the window waits for its first paint.
+        setUniformItemSizes(true);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         QPalette palette = this->palette();
         palette.setColor(QPalette::Base, toQColor(SysColor::Window));
