@@ -58,6 +58,7 @@ start_window_manager() {
                 >>"$work/home/.config/kdeglobals"
             start=(env -u QT_QPA_PLATFORM kwin_x11 --replace)
             ;;
+        gnome) start_gnome_shell ;;
         mate)
             write_mate_config
             start=("$mate_settings" marco --replace --composite)
@@ -75,7 +76,7 @@ start_window_manager() {
     if ((${#start[@]} > 0)); then
         "${desktop_env[@]}" "${start[@]}" >"$work/wm.log" 2>&1 &
         started+=($!)
-    else
+    elif $wayland; then
         # The Wayland compositor is the manager; its log tells what went wrong.
         ln -sf "$work/server.log" "$work/wm.log"
     fi

@@ -17,6 +17,7 @@ shell_compositor() {
         plasma) echo kwin ;;
         lxqt) echo '' ;;
         sway) echo sway ;;
+        gnome) echo gnome-shell ;;
         *) return 1 ;;
     esac
 }
@@ -98,9 +99,72 @@ opacity=100\\
 position=Top" /etc/xdg/lxqt/panel.conf >"$work/home/.config/lxqt/panel.conf"
 }
 
+# GNOME Shell as a person meets it after a login, minus what only a first
+# login shows: the welcome tour counts as seen, and the warning that the
+# screen cannot lock without GNOME's display manager as given once. Its
+# settings live in GSettings, read from a key file of the session's home:
+# the desktop in our solid colour, no animations (its software renderer
+# would show half-faded windows).
+write_gnome_config() {
+    local file=$work/home/.config/glib-2.0/settings/keyfile version
+    version=$(gnome-shell --version | awk '{ print $NF }')
+    mkdir -p "$(dirname "$file")" "$work/home/.local/share/gnome-shell"
+    {
+        printf "[org/gnome/shell]\nwelcome-dialog-last-shown-version='%s'\n" "$version"
+        printf "[org/gnome/desktop/background]\npicture-uri=''\npicture-uri-dark=''\n"
+        printf "picture-options='none'\ncolor-shading-type='solid'\nprimary-color='%s'\n" "$background"
+        printf "[org/gnome/desktop/interface]\nenable-animations=false\n"
+    } >"$file"
+    touch "$work/home/.local/share/gnome-shell/lock-warning-shown"
+}
+gnome_settings=GSETTINGS_BACKEND=keyfile
+
+# GNOME Shell is its own manager and compositor. It dies in its login-manager
+# code without a system bus: a private one stands in, empty. Started by root
+# it warns of a privileged session in a banner, so it runs as the desktop's
+# own user (desktop_user). It comes up in its overview, as after a login;
+# the session leaves it for the desktop, as a person would, once the shell's
+# start-up is complete.
+start_gnome_shell() {
+    local system_bus
+    start_bus "$work/runtime/system-bus" "$work/system-bus" --system
+    system_bus=$(sed -n 1p "$work/system-bus")
+    "${desktop_env[@]}" "$gnome_settings" DBUS_SYSTEM_BUS_ADDRESS="$system_bus" \
+        gnome-shell --x11 --replace --sm-disable >"$work/wm.log" 2>&1 &
+    started+=($!)
+    poll 60 grep -q 'GNOME Shell started at' "$work/wm.log" || give_up "gnome-shell did not start" "$work/wm.log"
+    local properties=(gdbus call --session --dest org.gnome.Shell --object-path /org/gnome/Shell
+        --method org.freedesktop.DBus.Properties)
+    overview_left() {
+        DBUS_SESSION_BUS_ADDRESS=$desktop_bus "${properties[@]}.Get" org.gnome.Shell OverviewActive |
+            grep -q false
+    }
+    DBUS_SESSION_BUS_ADDRESS=$desktop_bus "${properties[@]}.Set" org.gnome.Shell OverviewActive '<false>' \
+        >/dev/null || give_up "gnome-shell would not leave its overview" "$work/wm.log"
+    poll 15 overview_left || give_up "gnome-shell stays in its overview" "$work/wm.log"
+}
+
+# GNOME's top bar is drawn by the shell itself, not by a dock window: its
+# strip is the one the shell keeps out of the work area along the top.
+# Between its Activities button and the clock it shows its background. It
+# hides while a full-screen window stands on its monitor.
+adopt_gnome_top_bar() {
+    local area_y
+    top_bar_kept() {
+        area_y=$(xprop -root _NET_WORKAREA | sed -n 's/.*= //p' | cut -d, -f2 | tr -d ' ')
+        ((area_y > 0))
+    }
+    poll 15 top_bar_kept || give_up "gnome-shell keeps no strip for its top bar" "$work/wm.log"
+    panel_geometry=${monitor_w}x$area_y+0+0
+    panel_spot="$((monitor_w / 4)) $((area_y / 2))" panel_hides=1
+    poll 30 desktop_shows_background || give_up "gnome-shell did not paint the background" "$work/wm.log"
+    poll 15 panel_learnt || give_up "gnome-shell's top bar shows no steady colour" "$work/wm.log"
+}
+
 # The shell's panel and desktop, once its manager composites.
 start_shell() {
     case $wm in
+        gnome) adopt_gnome_top_bar ;;
         lxqt)
             write_lxqt_config
             "${desktop_env[@]}" env -u QT_QPA_PLATFORM lxqt-panel >"$work/panel.log" 2>&1 &

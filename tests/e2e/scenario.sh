@@ -62,9 +62,13 @@ dimmed_by_black() {
 # spot of the panel's own colour and the middle of the second monitor,
 # "X Y COLOUR" each.
 wide_spots=()
+# A panel that hides while a full-screen window stands on its monitor leaves
+# the desktop to be seen, and dimmed, in its place.
 if [[ -n ${X_SESSION_PANEL:-} ]]; then
     read -r px py <<<"$X_SESSION_PANEL_SPOT"
-    wide_spots+=("$px $py $(rgb_of "${X_SESSION_PANEL_COLOUR:-#2E8B57}") panel")
+    panel_seen=${X_SESSION_PANEL_COLOUR:-#2E8B57}
+    [[ -z ${X_SESSION_PANEL_HIDES:-} ]] || panel_seen=$X_SESSION_BACKGROUND
+    wide_spots+=("$px $py $(rgb_of "$panel_seen") panel")
 fi
 if ((${X_SESSION_MONITORS:-1} > 1)); then
     read -r whole_w whole_h < <(tr x ' ' <<<"$X_SESSION_SIZE")
