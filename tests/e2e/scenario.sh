@@ -208,6 +208,12 @@ guarded_closes "$view" view
 
 shutdown=$(await_window "Shut Down Windows")
 black=$(await_window "Form1" 1)
+# A desktop that shows notification banners holds them back while a
+# full-screen window covers the primary monitor, as it does for a film: one
+# sent as the dim comes must show over none of the screens that cover the
+# monitor, and once the show is over (see the end).
+[[ -z ${X_SESSION_NOTIFY:-} ]] || "$X_SESSION_NOTIFY" "Held back" "until the show is over" ||
+    fail "could not send the desktop a notification"
 # The translucent phase lasts as long as the dialog: its checks hold while it is up.
 poll 5 on_top_of "$shutdown" "$black" "$background" || ! is_up "$shutdown" ||
     fail "Shut Down Windows is not above the black screen: $(stacking | tr '\n' ' ')"
@@ -449,6 +455,38 @@ maps=$(program_events | awk '$2 == "map" && !(NF == 4 && $4 == "onlyagame")' | w
 covers=$(program_events | awk '$2 == "map" && NF == 4 && $4 == "onlyagame"' | wc -l)
 ((covers == 2 * (${X_SESSION_MONITORS:-1} - 1))) ||
     soft_fail "$covers windows covered other monitors, expected two for each: $(program_events)"
+
+# --- the banner held back ----------------------------------------------------
+
+if [[ -n ${X_SESSION_NOTIFY:-} ]]; then
+    # Banners come down from the top of the primary monitor, in its middle.
+    strip="$((screen_w / 2))x$((120 * scale))+$((primary_x + screen_w / 4))+$primary_y"
+    # The banner's own colour (#RRGGBB, in $work/banner): the one that fills
+    # most of the strip besides the desktop and the panel, an eighth of it
+    # at least.
+    banner_colour() {
+        screenshot "$work/after.png" &&
+            convert "$work/after.png" -crop "$strip" +repage -depth 8 -format %c histogram:info:- |
+            awk -v least=$((screen_w / 2 * 120 * scale / 8)) \
+                -v skip="$X_SESSION_BACKGROUND ${X_SESSION_PANEL_COLOUR:-}" '
+                index(" " toupper(skip) " ", " " $3 " ") == 0 && $1 + 0 > best { best = $1 + 0; colour = $3 }
+                END { if (best >= least) print colour; else exit 1 }' >"$work/banner"
+    }
+    if poll_every 250 10 banner_colour; then
+        colour=$(cat "$work/banner")
+        for pair in "shutdown the dimmed screen" "message the black screen" "awareness the awareness page"; do
+            read -r name what <<<"$pair"
+            # Only what this run saw: a page that ended early leaves no shot.
+            [[ $shots/$name-$variant.png -nt $work/background ]] || continue
+            held=$(convert "$shots/$name-$variant.png" -crop "$strip" +repage -depth 8 \
+                -fill black +opaque "$colour" -fill white -opaque "$colour" -format '%[fx:int(mean*w*h)]' info:)
+            ((held < 100)) || soft_fail "a notification banner showed over $what ($held pixels of its $colour)"
+        done
+        note "the notification's banner ($colour) showed once the show was over"
+    else
+        soft_fail "the notification sent as the dim came never showed, not even after the show"
+    fi
+fi
 
 # --- what the run did to the system -------------------------------------------
 
