@@ -536,6 +536,9 @@ frames_start() {
         local corner=${X_SESSION_DESKTOP_SPOT:-30 $((h - 30))}
         args+=(--dimmed-dialog "Shut Down Windows" --corner "${corner/ /,}")
     fi
+    # A compositor's frame may be grabbed half presented; a program's own
+    # drawing is what a person sees.
+    [[ ${X_SESSION_COMPOSITOR:-none} == none ]] || args+=(--composited)
     [[ -z ${E2E_SHOTS_DIR:-} ]] || args+=(--failed-sheets "$E2E_SHOTS_DIR")
     [[ -z ${E2E_FRAME_SHEETS:-} ]] || { mkdir -p "$E2E_FRAME_SHEETS"; args+=(--sheets "$E2E_FRAME_SHEETS"); }
     # Its standard input is a pipe that only frames_verdict closes.

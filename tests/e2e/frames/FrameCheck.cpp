@@ -1,5 +1,5 @@
 // x11-frame-check --background '#RRGGBB' [--dimmed-dialog TITLE] [--corner X,Y]
-//                 [--failed-sheets DIR] [--sheets DIR] [--prefix NAME]
+//                 [--composited] [--failed-sheets DIR] [--sheets DIR] [--prefix NAME]
 //
 // Follows the top-level windows of the process whose pid is the first line
 // of its standard input (started before the program, it misses nothing of
@@ -9,7 +9,8 @@
 // the X server reports each change to the screen's pixels (the Damage
 // extension on the root window, where a compositor draws what it presents,
 // and where windows draw themselves when none runs). Each hand-over is judged
-// (see HandOver.h) and printed on a line; a hand-over with a bad frame is
+// (see HandOver.h; --composited where a compositor presents the frames) and
+// printed on a line; a hand-over with a bad frame is
 // kept as a contact sheet in the failed-sheets folder, every one in the
 // sheets folder. Ends when its standard input closes; the exit status is 1
 // if any frame was bad.
@@ -51,9 +52,16 @@ struct Options {
 std::optional<Options> parse(int argc, char** argv) {
     Options options;
     options.looks.bareCorner = {30, 738};
-    for (int i = 1; i + 1 < argc; i += 2) {
+    for (int i = 1; i < argc; ++i) {
         const std::string name = argv[i];
-        const QString value = QString::fromLocal8Bit(argv[i + 1]);
+        if (name == "--composited") {
+            options.looks.composited = true;
+            continue;
+        }
+        if (++i == argc) {
+            return std::nullopt;
+        }
+        const QString value = QString::fromLocal8Bit(argv[i]);
         if (name == "--background") {
             options.looks.background = QColor(value);
         } else if (name == "--dimmed-dialog") {
@@ -256,7 +264,8 @@ int main(int argc, char** argv) {
     if (!options) {
         std::fprintf(stderr,
                      "usage: x11-frame-check --background '#RRGGBB' [--dimmed-dialog TITLE] "
-                     "[--corner X,Y] [--failed-sheets DIR] [--sheets DIR] [--prefix NAME]\n");
+                     "[--corner X,Y] [--composited] [--failed-sheets DIR] [--sheets DIR] "
+                     "[--prefix NAME]\n");
         return 2;
     }
     // Text on the sheets needs fonts, and fonts a Qt application; it shows nothing.

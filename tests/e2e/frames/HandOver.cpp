@@ -73,6 +73,28 @@ bool HandOver::bare(const QImage& image, QPoint spot) const {
     return near(at(image, spot), m_looks.background, 6);
 }
 
+bool HandOver::dimmed(const QImage& image, QPoint spot) const {
+    // Under the translucent black, of alpha 122.
+    const QColor& b = m_looks.background;
+    const QColor dim((b.red() * 133 + 127) / 255, (b.green() * 133 + 127) / 255,
+                     (b.blue() * 133 + 127) / 255);
+    return near(at(image, spot), dim, 6);
+}
+
+bool HandOver::onItsWay(const QImage& image) const {
+    const QPoint corner = m_looks.bareCorner;
+    if (!bare(image, corner)) {
+        return false;
+    }
+    constexpr int kSpots = 16;
+    for (int i = 0; i < kSpots; ++i) {
+        if (dimmed(image, {corner.x(), corner.y() * i / kSpots})) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void HandOver::judge() {
     const std::vector<QPoint> spots = bareSpots();
     const WindowEvent* dialog = nullptr;
@@ -94,7 +116,8 @@ void HandOver::judge() {
     // A spot counts once a screen has covered it: the first screen of all
     // comes onto a bare desktop.
     std::vector<bool> covered(spots.size(), false);
-    for (Frame& frame : m_frames) {
+    for (std::size_t index = 0; index < m_frames.size(); ++index) {
+        Frame& frame = m_frames[index];
         for (std::size_t i = 0; i < spots.size(); ++i) {
             if (!bare(frame.image, spots[i])) {
                 covered[i] = true;
@@ -110,7 +133,8 @@ void HandOver::judge() {
         const QColor seen = at(frame.image, caption);
         frame.dialogActive = near(seen, along(kActive, shade), 12);
         frame.dialogShown = frame.dialogActive || near(seen, along(kInactive, shade), 12);
-        if (frame.dialogShown && bare(frame.image, m_looks.bareCorner)) {
+        if (frame.dialogShown && bare(frame.image, m_looks.bareCorner) &&
+            !(m_looks.composited && presentedDimmed(index))) {
             frame.faults << QString("\"%1\" on an undimmed screen").arg(m_looks.dimmedDialog);
         }
     }
@@ -130,6 +154,13 @@ void HandOver::judge() {
             frame->faults << QString("\"%1\" turned inactive").arg(m_looks.dimmedDialog);
         }
     }
+}
+
+bool HandOver::presentedDimmed(std::size_t index) const {
+    while (index < m_frames.size() && onItsWay(m_frames[index].image)) {
+        ++index;
+    }
+    return index < m_frames.size() && dimmed(m_frames[index].image, m_looks.bareCorner);
 }
 
 int HandOver::badFrames() const {

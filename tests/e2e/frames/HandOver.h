@@ -16,6 +16,13 @@
 // named as the one that stands on a dimmed screen shows over an undimmed one,
 // inactive for long when it comes, or inactive again once it was active: no
 // one gives input during a hand-over, so nothing may take the focus from it.
+//
+// A compositor on a server without a graphics card presents a frame in
+// horizontal strips, one request each, and a look may come between two of
+// them: the new frame above, the old one below. Where a compositor presents,
+// a look that shows the dimmed desktop above an undimmed corner is such a
+// frame on its way, and the dialog in it is judged by the frame it becomes:
+// the next look that is not on its way must show the corner dimmed.
 struct Frame {
     Micros at{0};
     QImage image;  // the whole screen, in its own pixels
@@ -30,8 +37,9 @@ constexpr Micros kMostInactive = 100'000;
 
 struct Looks {
     QColor background;
-    QString dimmedDialog;  // title of the dialog that needs a dimmed screen, or empty
-    QPoint bareCorner;     // a spot that no dialog covers
+    QString dimmedDialog;    // title of the dialog that needs a dimmed screen, or empty
+    QPoint bareCorner;       // a spot that no dialog covers
+    bool composited{false};  // a compositor presents what the screen shows
 };
 
 class HandOver {
@@ -63,6 +71,11 @@ public:
 private:
     std::vector<QPoint> bareSpots() const;
     bool bare(const QImage& image, QPoint spot) const;
+    bool dimmed(const QImage& image, QPoint spot) const;
+    // The corner undimmed below a dimmed desktop: a frame presented in part.
+    bool onItsWay(const QImage& image) const;
+    // The frame at index is on its way to one that shows the corner dimmed.
+    bool presentedDimmed(std::size_t index) const;
 
     int m_number;
     Looks m_looks;

@@ -22,6 +22,7 @@ enum class Look {
     InactiveOnDim,  // the dialog, inactive, on the dimmed screen
     ActiveOnBare,   // the dialog, active, on the undimmed desktop
     Bare,           // the bare desktop where the old screen stood
+    HalfPresented,  // ActiveOnDim above, OldScreen below: a look between two strips
 };
 
 void drawCaption(QImage& image, QColor left, QColor right) {
@@ -34,6 +35,12 @@ void drawCaption(QImage& image, QColor left, QColor right) {
 }
 
 QImage screen(Look look) {
+    if (look == Look::HalfPresented) {
+        QImage image = screen(Look::OldScreen);
+        const QImage above = screen(Look::ActiveOnDim);
+        QPainter(&image).drawImage(QPoint(0, 0), above, QRect(0, 0, 1024, 400));
+        return image;
+    }
     QImage image(1024, 768, QImage::Format_RGB32);
     const bool dimmed =
         look == Look::Dim || look == Look::ActiveOnDim || look == Look::InactiveOnDim;
@@ -59,10 +66,11 @@ struct Case {
     std::vector<Shown> frames;
     int badFrames;
     const char* fault;  // part of the first bad frame's fault, or empty
+    bool composited{false};
 };
 
-HandOver shutdownScene(const std::vector<Shown>& frames) {
-    HandOver handOver(3, Looks{kBackground, "Shut Down Windows", kCorner});
+HandOver shutdownScene(const std::vector<Shown>& frames, bool composited = false) {
+    HandOver handOver(3, Looks{kBackground, "Shut Down Windows", kCorner, composited});
     handOver.add(WindowEvent{0, true, false, 1, "Shut Down Windows", kDialog});
     handOver.add(WindowEvent{15'000, true, false, 2, "Form1", QRect(0, 0, 1024, 768)});
     handOver.add(WindowEvent{70'000, false, false, 3, "C:\\etc", QRect(200, 150, 600, 450)});
@@ -86,7 +94,7 @@ class ShutdownSceneFrames : public testing::TestWithParam<Case> {};
 
 TEST_P(ShutdownSceneFrames, AreJudged) {
     const Case& c = GetParam();
-    const HandOver handOver = shutdownScene(c.frames);
+    const HandOver handOver = shutdownScene(c.frames, c.composited);
     EXPECT_EQ(handOver.badFrames(), c.badFrames) << firstFault(handOver);
     EXPECT_NE(firstFault(handOver).find(c.fault), std::string::npos) << firstFault(handOver);
 }
@@ -121,7 +129,26 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"BareBetweenScreens",
              {{0, OldScreen}, {30, Bare}, {60, ActiveOnDim}},
              1,
-             "bare desktop"}),
+             "bare desktop"},
+        Case{"ComposedInStrips",
+             {{0, OldScreen}, {40, HalfPresented}, {50, HalfPresented}, {60, ActiveOnDim}},
+             0,
+             "",
+             true},
+        Case{"ComposedInStripsThatStop",
+             {{0, OldScreen}, {40, HalfPresented}, {600, HalfPresented}},
+             2,
+             "on an undimmed screen",
+             true},
+        Case{"ComposedOnAnUndimmedScreen",
+             {{0, OldScreen}, {40, HalfPresented}, {50, ActiveOnBare}, {60, ActiveOnDim}},
+             2,
+             "on an undimmed screen",
+             true},
+        Case{"DrawnInStripsByTheProgram",
+             {{0, OldScreen}, {40, HalfPresented}, {60, ActiveOnDim}},
+             1,
+             "on an undimmed screen"}),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 TEST(HandOverSummary, SaysHowLongTheDialogTurnedInactive) {
