@@ -428,38 +428,11 @@ wait "$app" || status=$?
 ((status == 0)) || fail "exit status $status: $(tail -n 5 "$work/app.out")"
 sleep 0.1
 
-# --- the time line, from the program's own first window -----------------------
-# Without a window manager the server's events keep the order of the
-# program's requests, so there the new screen of each hand-over must show
-# before the old one goes; a manager maps in its own time.
-in_order=0
-[[ ${X_SESSION_WM:-none} != none ]] || in_order=1
-while IFS= read -r line; do
-    case $line in
-        FAIL:*) soft_fail "${line#FAIL: }" ;;
-        *) echo "$line" ;;
-    esac
-done < <(awk -v pid="$app_pid" -v requests_in_order="$in_order" -v lengths="${TIMELINE:-hold}" \
-    -v unsent="$unsent_keys" -f "$(dirname "$0")/hand-overs.awk" "$TIMELINE_TABLE" "$log" || true)
-for pair in "splash $splash" "deleting $deleting" "view $view" "shutdown $shutdown"; do
-    read -r what id <<<"$pair"
-    sent=$(mark_stamp "close-$what")
-    gone_at=$(stamp unmap "$id")
-    [[ -z $sent || -z $gone_at ]] || ((sent < gone_at)) ||
-        note "not judged: a refused close of the $what: the requests came after it had gone"
-done
-# Every screen shows once: no window of the program is mapped twice or extra.
-# The windows that cover the other monitors bear the program's name.
-maps=$(program_events | awk '$2 == "map" && !(NF == 4 && $4 == "onlyagame")' | wc -l)
-[[ $maps -eq 7 ]] || soft_fail "$maps windows mapped, expected 7: $(program_events)"
-covers=$(program_events | awk '$2 == "map" && NF == 4 && $4 == "onlyagame"' | wc -l)
-((covers == 2 * (${X_SESSION_MONITORS:-1} - 1))) ||
-    soft_fail "$covers windows covered other monitors, expected two for each: $(program_events)"
-
 # --- the banner held back ----------------------------------------------------
 
 if [[ -n ${X_SESSION_NOTIFY:-} ]]; then
     # Banners come down from the top of the primary monitor, in its middle.
+    # The one held back shows now, and goes a few seconds after the last key.
     strip="$((screen_w / 2))x$((120 * scale))+$((primary_x + screen_w / 4))+$primary_y"
     # The banner's own colour (#RRGGBB, in $work/banner): the one that fills
     # most of the strip besides the desktop and the panel, an eighth of it
@@ -487,6 +460,34 @@ if [[ -n ${X_SESSION_NOTIFY:-} ]]; then
         soft_fail "the notification sent as the dim came never showed, not even after the show"
     fi
 fi
+
+# --- the time line, from the program's own first window -----------------------
+# Without a window manager the server's events keep the order of the
+# program's requests, so there the new screen of each hand-over must show
+# before the old one goes; a manager maps in its own time.
+in_order=0
+[[ ${X_SESSION_WM:-none} != none ]] || in_order=1
+while IFS= read -r line; do
+    case $line in
+        FAIL:*) soft_fail "${line#FAIL: }" ;;
+        *) echo "$line" ;;
+    esac
+done < <(awk -v pid="$app_pid" -v requests_in_order="$in_order" -v lengths="${TIMELINE:-hold}" \
+    -v unsent="$unsent_keys" -f "$(dirname "$0")/hand-overs.awk" "$TIMELINE_TABLE" "$log" || true)
+for pair in "splash $splash" "deleting $deleting" "view $view" "shutdown $shutdown"; do
+    read -r what id <<<"$pair"
+    sent=$(mark_stamp "close-$what")
+    gone_at=$(stamp unmap "$id")
+    [[ -z $sent || -z $gone_at ]] || ((sent < gone_at)) ||
+        note "not judged: a refused close of the $what: the requests came after it had gone"
+done
+# Every screen shows once: no window of the program is mapped twice or extra.
+# The windows that cover the other monitors bear the program's name.
+maps=$(program_events | awk '$2 == "map" && !(NF == 4 && $4 == "onlyagame")' | wc -l)
+[[ $maps -eq 7 ]] || soft_fail "$maps windows mapped, expected 7: $(program_events)"
+covers=$(program_events | awk '$2 == "map" && NF == 4 && $4 == "onlyagame"' | wc -l)
+((covers == 2 * (${X_SESSION_MONITORS:-1} - 1))) ||
+    soft_fail "$covers windows covered other monitors, expected two for each: $(program_events)"
 
 # --- what the run did to the system -------------------------------------------
 
