@@ -35,8 +35,7 @@ public:
         int x = row.left() + 1;
         if (index.data(kFolderRole).toBool()) {
             x += index.data(kIndentRole).toInt() * 7;
-            const QPixmap icon =
-                index.data(kOpenRole).toBool() ? folderIcons::open() : folderIcons::closed();
+            const QPixmap& icon = index.data(kOpenRole).toBool() ? openIcon() : closedIcon();
             painter->drawPixmap(x, row.top() + (row.height() - icon.height()) / 2, icon);
             x += icon.width() + 3;
         }
@@ -61,6 +60,24 @@ public:
         const bool folder = index.data(kFolderRole).toBool();
         return {option.rect.width(), folder ? std::max(16, textHeight + 3) : textHeight};
     }
+
+private:
+    // The pictures are drawn pixel by pixel: once per list, not once per row.
+    const QPixmap& openIcon() const {
+        if (m_open.isNull()) {
+            m_open = folderIcons::open();
+        }
+        return m_open;
+    }
+    const QPixmap& closedIcon() const {
+        if (m_closed.isNull()) {
+            m_closed = folderIcons::closed();
+        }
+        return m_closed;
+    }
+
+    mutable QPixmap m_open;
+    mutable QPixmap m_closed;
 };
 
 class ClassicList final : public QListWidget {
