@@ -16,10 +16,30 @@
 #include "platform/x11/Connection.h"
 #include "platform/x11/ConnectionLoss.h"
 #include "platform/x11/DesktopSnapshot.h"
+#include "platform/x11/FirstFrames.h"
 #include "platform/x11/PlatformChoice.h"
 #include "platform/x11/ShowClaim.h"
 
 namespace forms {
+
+namespace {
+
+// The faces and pictures of the later screens are loaded once the first screen
+// is on the screen: loaded as soon as it is shown, they held up its first paint
+// by the 10 to 15 ms they take.
+void warmOnceTheFirstScreenIsUp() {
+    const auto warm = [] {
+        warmClassicFaces();
+        warmResourcePictures();
+    };
+    if (x11::firstFramesPending()) {
+        x11::whenFirstFramesShown(qApp, warm);
+    } else {
+        warm();
+    }
+}
+
+}  // namespace
 
 QString prepareStartUp() {
     quietEnvironment();
@@ -85,9 +105,7 @@ int runProgram(int argc, char** argv, const std::function<void()>& startUp) {
                      "UTF8_STRING"});
     x11::followCompositor();
     x11::requestDesktopSnapshot();
-    // Once the first screen is up, the faces of the later screens are loaded.
-    QMetaObject::invokeMethod(&application, warmClassicFaces, Qt::QueuedConnection);
-    QMetaObject::invokeMethod(&application, warmResourcePictures, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(&application, warmOnceTheFirstScreenIsUp, Qt::QueuedConnection);
     Runtime::instance().prepareFormsAhead();
     return Runtime::instance().run(startUp);
 }
