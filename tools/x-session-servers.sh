@@ -65,6 +65,10 @@ start_wayland_server() {
             start_sway
             number=$(display_in_log 'Starting Xwayland on :')
             ;;
+        plasma-wayland)
+            start_kwin_wayland
+            number=$(xwayland_of_kwin DISPLAY | tr -dc '0-9')
+            ;;
     esac
     if [[ -z $number ]] || ! alive "$server_pid"; then
         give_up "$wm did not offer an X display" "$work/server.log"
@@ -76,6 +80,11 @@ start_wayland_server() {
     for auth in "$work"/runtime/.mutter-Xwaylandauth.*; do
         [[ -e $auth ]] && export XAUTHORITY=$auth
     done
+    if [[ $wm == plasma-wayland ]]; then
+        XAUTHORITY=$(xwayland_of_kwin XAUTHORITY)
+        export XAUTHORITY
+        tell_bus_of_kwin
+    fi
 
     # XWayland starts when the first X client knocks, and weston's leaves with
     # its last one: a client of our own holds it for the whole session.
@@ -83,6 +92,44 @@ start_wayland_server() {
     xprop -root -spy _X_SESSION_HOLD >/dev/null 2>&1 &
     started+=($!)
     read -r screen_w screen_h < <(xwininfo -root | awk '/^ +Width:/ { w = $2 } /^ +Height:/ { h = $2 } END { print w, h }')
+}
+
+# kwin_wayland raises its limit of open files through a file capability, and
+# refuses to run where the capability cannot be had (a container, a user
+# without it): a copy of the binary, which carries none, runs anywhere. It
+# lends its screen to screenshot programs only when told to trust them all.
+# It tells its XWayland's display and key only to the session program it
+# starts, which passes them on and stays while the session runs.
+start_kwin_wayland() {
+    keep_kwin_still
+    cp /usr/bin/kwin_wayland "$work/kwin_wayland"
+    {
+        echo '#!/bin/sh'
+        echo "printf 'DISPLAY=%s\\nXAUTHORITY=%s\\n' \"\$DISPLAY\" \"\${XAUTHORITY:-}\" >'$work/xwayland.tmp'"
+        echo "mv '$work/xwayland.tmp' '$work/xwayland'"
+        echo 'exec sleep infinity'
+    } >"$work/kwin-session"
+    chmod +x "$work/kwin-session"
+    (unset DISPLAY XAUTHORITY && exec "${desktop_env[@]}" KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1 \
+        "$work/kwin_wayland" --virtual --xwayland --width "$monitor_w" --height "$monitor_h" \
+        --socket "$wayland_socket" --exit-with-session "$work/kwin-session") >"$work/server.log" 2>&1 &
+    server_pid=$!
+    started+=("$server_pid")
+    kwin_told() { alive "$server_pid" && [[ -s $work/xwayland ]]; }
+    poll 30 kwin_told || give_up "kwin_wayland started no XWayland" "$work/server.log"
+}
+
+# xwayland_of_kwin NAME: the value of DISPLAY or XAUTHORITY that kwin_wayland
+# gave its session program.
+xwayland_of_kwin() { sed -n "s/^$1=//p" "$work/xwayland"; }
+
+# The services that the desktop's bus starts for Plasma's shell are Wayland
+# clients of kwin's, as the shell is.
+tell_bus_of_kwin() {
+    DBUS_SESSION_BUS_ADDRESS=$desktop_bus dbus-update-activation-environment \
+        WAYLAND_DISPLAY="$work/runtime/$wayland_socket" DISPLAY="$DISPLAY" XAUTHORITY="$XAUTHORITY" \
+        QT_QPA_PLATFORM=wayland XDG_SESSION_TYPE=wayland ||
+        give_up "the desktop's bus took no Wayland display" "$work/server.log"
 }
 
 # Mutter's only way to show its screen to another program is a screen cast

@@ -18,6 +18,7 @@ shell_compositor() {
         lxqt) echo '' ;;
         sway) echo sway ;;
         gnome) echo gnome-shell ;;
+        plasma-wayland) echo kwin-wayland ;;
         *) return 1 ;;
     esac
 }
@@ -186,7 +187,7 @@ start_shell() {
             adopt_shell_panel xfce4-panel "$work/panel.log"
             poll 30 desktop_shows_background || give_up "xfdesktop did not paint the background" "$work/desktop.log"
             ;;
-        plasma) start_plasma ;;
+        plasma | plasma-wayland) start_plasma ;;
         sway)
             adopt_sway_bar
             poll 15 desktop_shows_background || give_up "sway did not paint the background" "$work/wm.log"
@@ -216,9 +217,19 @@ adopt_sway_bar() {
 # Plasma's shell aborts unless the activity manager and kded answer on the
 # bus before it starts. Its desktop shows a picture until told otherwise;
 # its panel's colour is its theme's, learnt once the desktop shows ours.
+# Under kwin_wayland all three are Wayland clients.
 start_plasma() {
     local kactivitymanagerd=/usr/lib/x86_64-linux-gnu/libexec/kactivitymanagerd
     local -a shell_env=("${desktop_env[@]}" env -u QT_QPA_PLATFORM)
+    if [[ $wm == plasma-wayland ]]; then
+        shell_env+=(QT_QPA_PLATFORM=wayland XDG_SESSION_TYPE=wayland
+            WAYLAND_DISPLAY="$X_SESSION_WAYLAND_DISPLAY")
+        # There the panel lets the desktop show through until a window
+        # covers the screen, and then turns opaque: a panel that keeps one
+        # colour is set up as a person may, opaque. The default layout's
+        # panel is the shell's second containment.
+        printf '[PlasmaViews][Panel 2]\npanelOpacity=1\n' >>"$work/home/.config/plasmashellrc"
+    fi
     "${shell_env[@]}" "$kactivitymanagerd" >"$work/activities.log" 2>&1 &
     started+=($!)
     "${shell_env[@]}" kded5 >"$work/kded.log" 2>&1 &
@@ -231,7 +242,11 @@ start_plasma() {
     poll 30 on_bus org.kde.kded5 || give_up "kded did not start" "$work/kded.log"
     "${shell_env[@]}" plasmashell --no-respawn >"$work/panel.log" 2>&1 &
     started+=($!)
-    adopt_shell_panel plasmashell "$work/panel.log"
+    if [[ $wm == plasma-wayland ]]; then
+        adopt_plasma_wayland_panel
+    else
+        adopt_shell_panel plasmashell "$work/panel.log"
+    fi
     local r g b script
     read -r r g b < <(printf '%d %d %d\n' "0x${background:1:2}" "0x${background:3:2}" "0x${background:5:2}")
     script="desktops().forEach(function (d) { d.wallpaperPlugin = 'org.kde.color';
@@ -242,6 +257,24 @@ start_plasma() {
         give_up "plasmashell took no script" "$work/panel.log"
     poll 30 desktop_shows_background || give_up "plasmashell did not paint the background" "$work/panel.log"
     poll 15 panel_learnt || give_up "plasmashell's panel shows no steady colour" "$work/panel.log"
+}
+
+# Plasma's panel on Wayland is no X window: the shell itself tells the edge
+# and thickness of its first panel, which spans its screen.
+adopt_plasma_wayland_panel() {
+    local edge thickness
+    plasma_panel() {
+        DBUS_SESSION_BUS_ADDRESS=$desktop_bus dbus-send --session --print-reply \
+            --dest=org.kde.plasmashell /PlasmaShell org.kde.PlasmaShell.evaluateScript \
+            "string:var p = panels()[0]; if (p) print(p.location + ' ' + p.height);" |
+            sed -n 's/^ *string "\(top\|bottom\) \([1-9][0-9]*\)"$/\1 \2/p' | grep .
+    }
+    poll 30 plasma_panel || give_up "plasmashell set up no panel along an edge" "$work/panel.log"
+    read -r edge thickness < <(plasma_panel)
+    local y=0
+    [[ $edge == bottom ]] && y=$((monitor_h - thickness))
+    panel_geometry=${monitor_w}x$thickness+0+$y
+    panel_spot="$((monitor_w / 2)) $((y + thickness / 2))"
 }
 
 # A shell's panel is at work once the manager has taken its strip out of the
