@@ -59,6 +59,7 @@ start_window_manager() {
             start=(env -u QT_QPA_PLATFORM kwin_x11 --replace)
             ;;
         gnome) start_gnome_shell ;;
+        cinnamon) start_cinnamon ;;
         mate)
             write_mate_config
             start=("$mate_settings" marco --replace --composite)

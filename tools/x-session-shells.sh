@@ -19,6 +19,7 @@ shell_compositor() {
         sway) echo sway ;;
         gnome) echo gnome-shell ;;
         plasma-wayland) echo kwin-wayland ;;
+        cinnamon) echo cinnamon ;;
         *) return 1 ;;
     esac
 }
@@ -166,6 +167,7 @@ adopt_gnome_top_bar() {
 start_shell() {
     case $wm in
         gnome) adopt_gnome_top_bar ;;
+        cinnamon) adopt_cinnamon_panel ;;
         lxqt)
             write_lxqt_config
             "${desktop_env[@]}" env -u QT_QPA_PLATFORM lxqt-panel >"$work/panel.log" 2>&1 &
@@ -349,4 +351,112 @@ desktop_shows_background() {
     spot=$(desktop_spot)
     session_screenshot "$work/desktop.png" &&
         [[ $(convert "$work/desktop.png" -format "%[pixel:p{${spot% *},${spot#* }}] %[pixel:p{$((monitor_w / 2)),$((monitor_h / 2))}]" info:) == "$(hex_to_srgb "$background") $(hex_to_srgb "$background")" ]]
+}
+
+# Cinnamon as a person has set it up once: the desktop in our solid colour,
+# no window effects, no notification banners (on a software renderer the
+# shell warns in a critical banner that stays over full-screen windows until
+# it is dismissed). Its settings live in GSettings, read from a key file of
+# the session's home.
+write_cinnamon_config() {
+    local file=$work/home/.config/glib-2.0/settings/keyfile
+    mkdir -p "$(dirname "$file")"
+    {
+        printf "[org/cinnamon/desktop/background]\npicture-uri=''\npicture-options='none'\n"
+        printf "color-shading-type='solid'\nprimary-color='%s'\n" "$background"
+        printf "[org/cinnamon]\ndesktop-effects=false\nstartup-animation=false\n"
+        printf "[org/cinnamon/desktop/notifications]\ndisplay-notifications=false\n"
+    } >"$file"
+}
+cinnamon_settings=GSETTINGS_BACKEND=keyfile
+
+# Cinnamon shows the root window's background pixmap (_XROOTPMAP_ID) behind
+# every window, black without one. Its settings daemon paints it only once a
+# session manager says the session runs; as the other shells start here
+# without theirs, a pixmap of our colour stands in for the daemon's, kept
+# on the server after we leave it, as a wallpaper setter does.
+paint_root_pixmap() {
+    /usr/bin/python3 - "$background" <<'PYTHON'
+import ctypes, sys
+x11 = ctypes.CDLL("libX11.so.6")
+x11.XOpenDisplay.restype = ctypes.c_void_p
+x11.XDefaultScreen.argtypes = [ctypes.c_void_p]
+x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+x11.XDefaultRootWindow.restype = ctypes.c_ulong
+x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+x11.XInternAtom.restype = ctypes.c_ulong
+x11.XCreatePixmap.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_uint, ctypes.c_uint, ctypes.c_uint]
+x11.XCreatePixmap.restype = ctypes.c_ulong
+x11.XCreateGC.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_void_p]
+x11.XCreateGC.restype = ctypes.c_void_p
+x11.XSetForeground.argtypes = [ctypes.c_void_p, ctypes.c_void_p, ctypes.c_ulong]
+x11.XFillRectangle.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_void_p, ctypes.c_int, ctypes.c_int,
+                               ctypes.c_uint, ctypes.c_uint]
+x11.XSetWindowBackgroundPixmap.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong]
+x11.XClearWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+x11.XChangeProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_int,
+                                ctypes.c_int, ctypes.c_void_p, ctypes.c_int]
+for f in ("XDisplayWidth", "XDisplayHeight", "XDefaultDepth"):
+    getattr(x11, f).argtypes = [ctypes.c_void_p, ctypes.c_int]
+x11.XSetCloseDownMode.argtypes = [ctypes.c_void_p, ctypes.c_int]
+x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+display = x11.XOpenDisplay(None)
+if not display:
+    sys.exit(1)
+screen = x11.XDefaultScreen(display)
+root = x11.XDefaultRootWindow(display)
+width, height = x11.XDisplayWidth(display, screen), x11.XDisplayHeight(display, screen)
+pixmap = x11.XCreatePixmap(display, root, width, height, x11.XDefaultDepth(display, screen))
+gc = x11.XCreateGC(display, pixmap, 0, None)
+x11.XSetForeground(display, gc, int(sys.argv[1][1:], 16))  # Xvfb's visual is 24-bit TrueColor
+x11.XFillRectangle(display, pixmap, gc, 0, 0, width, height)
+x11.XSetWindowBackgroundPixmap(display, root, pixmap)
+x11.XClearWindow(display, root)
+value = ctypes.c_ulong(pixmap)
+for name in (b"_XROOTPMAP_ID", b"ESETROOT_PMAP_ID"):
+    x11.XChangeProperty(display, root, x11.XInternAtom(display, name, 0), 20, 32, 0, ctypes.byref(value), 1)  # PIXMAP
+x11.XSetCloseDownMode(display, 1)  # RetainPermanent: the pixmap outlives this client
+x11.XCloseDisplay(display)
+PYTHON
+}
+
+# Cinnamon is its own manager (muffin) and compositor, and draws its panel
+# itself. Like GNOME Shell it dies without a system bus: a private one
+# stands in, empty.
+start_cinnamon() {
+    local system_bus
+    write_cinnamon_config
+    paint_root_pixmap || give_up "could not paint the root window's pixmap"
+    start_bus "$work/runtime/system-bus" "$work/system-bus" --system
+    system_bus=$(sed -n 1p "$work/system-bus")
+    "${desktop_env[@]}" "$cinnamon_settings" DBUS_SYSTEM_BUS_ADDRESS="$system_bus" \
+        cinnamon --replace --sm-disable >"$work/wm.log" 2>&1 &
+    started+=($!)
+    poll 60 grep -q 'Cinnamon took .* to start' "$work/wm.log" || give_up "cinnamon did not start" "$work/wm.log"
+}
+
+# Cinnamon's panel is drawn by the shell, not by a dock window: its strip is
+# the one the shell keeps out of the work area, along the bottom as Cinnamon
+# sets it up. Its colour is its theme's, learnt once the desktop shows ours.
+# It hides while a full-screen window stands on its monitor.
+adopt_cinnamon_panel() {
+    local area_y area_h
+    strip_kept() {
+        IFS=, read -r _ area_y _ area_h < <(xprop -root _NET_WORKAREA | sed -n 's/.*= //p' | tr -d ' ')
+        ((area_y > 0 || area_y + area_h < monitor_h))
+    }
+    poll 30 strip_kept || give_up "cinnamon keeps no strip for its panel" "$work/wm.log"
+    if ((area_y > 0)); then
+        panel_geometry=${monitor_w}x$area_y+0+0
+    else
+        panel_geometry=${monitor_w}x$((monitor_h - area_y - area_h))+0+$((area_y + area_h))
+    fi
+    local h y
+    read -r _ h _ y < <(tr 'x+' '  ' <<<"$panel_geometry")
+    # Its window list fills it from the left, its applets from the right.
+    panel_spot="$((monitor_w / 2)) $((y + h / 2))" panel_hides=1
+    # The root window shows our colour before the shell's first frame does.
+    panel_drawn() { panel_learnt && [[ $panel_colour != "$background" ]]; }
+    poll 15 panel_drawn || give_up "cinnamon's panel shows no steady colour" "$work/wm.log"
+    poll 30 desktop_shows_background || give_up "cinnamon did not show the background" "$work/wm.log"
 }
