@@ -98,6 +98,7 @@ void ManagedWindow::setTransientFor(QWidget* owner) {
                 m_ownerAwaited->removeEventFilter(this);
             }
             m_ownerAwaited = handle;
+            m_ownerWidget = owner->window();
             handle->installEventFilter(this);
         }
         if (const ManagedWindow* ownerState = find(owner);
@@ -172,11 +173,25 @@ bool ManagedWindow::eventFilter(QObject* watched, QEvent* event) {
         const WindowId ownerId = static_cast<WindowId>(m_ownerAwaited->winId());
         m_ownerAwaited = nullptr;
         if (m_toldOwner == ownerId) {
-            windowManager().setTransientFor(static_cast<WindowId>(m_window->winId()), ownerId);
-            flush();
+            ownerOnTheScreen(ownerId);
         }
     }
     return false;
+}
+
+void ManagedWindow::ownerOnTheScreen(WindowId ownerId) {
+    WindowManager& manager = windowManager();
+    manager.setTransientFor(static_cast<WindowId>(m_window->winId()), ownerId);
+    const ManagedWindow* owner = m_ownerWidget.isNull() ? nullptr : find(m_ownerWidget);
+    if (owner != nullptr && owner->m_fullScreen && !owner->m_above &&
+        windowManagerNeeds(Quirk::OwnersLayerOnFocusChangeOnly)) {
+        // KWin gave the owner its layer as it took it on, before it knew the
+        // owner's transient, which had the focus already; a state that comes
+        // and goes makes it reckon the layer again: over the panels.
+        manager.changeShownState(ownerId, StateChange::Add, {NetState::Above});
+        manager.changeShownState(ownerId, StateChange::Remove, {NetState::Above});
+    }
+    flush();
 }
 
 void hideAtOnce(QWidget* topLevel) {

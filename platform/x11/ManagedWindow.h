@@ -50,6 +50,8 @@ private:
     friend class WindowChild<ManagedWindow>;
     explicit ManagedWindow(QWidget* topLevel);
     void applyBeforeMap();
+    // The awaited owner is on the screen: the manager hears of it again.
+    void ownerOnTheScreen(WindowId ownerId);
 
     bool m_above{false};
     bool m_offTaskbar{false};
@@ -59,6 +61,7 @@ private:
     std::optional<WindowId> m_toldOwner;
     // An owner not on the screen yet when told: told again once it is.
     QPointer<QWindow> m_ownerAwaited;
+    QPointer<QWidget> m_ownerWidget;
 };
 
 // Hides the window at once: Qt leaves the request in its buffer until its loop

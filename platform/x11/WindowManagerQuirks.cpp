@@ -19,6 +19,7 @@ struct Row {
 // A desktop that needs nothing beyond EWMH has no row.
 const Row kRows[] = {
     {"IceWM", Quirk::LayerHintAboveDock | Quirk::FullScreenAgainAfterAboveChange},
+    {"KWin", Quirk::OwnersLayerOnFocusChangeOnly},
     // marco calls itself "Metacity (Marco)"; metacity, whose stacking it kept, "Metacity".
     {"Metacity", Quirk::OwnersLayerForDialogsOnly},
     {kXwayland, Quirk::ComposesWithoutSelection | Quirk::OpacityInAlphaChannel},

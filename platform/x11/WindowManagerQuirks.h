@@ -27,6 +27,10 @@ enum class Quirk {
     // a kept-above transient with the focus lifts its full-screen owner into
     // the full-screen layer and stays below it itself (marco, metacity).
     OwnersLayerForDialogsOnly = 1 << 4,
+    // Reckons a full-screen window's layer only as the focus moves: an owner
+    // linked to the transient with the focus after the focus came stays under
+    // the panels until its own state changes (KWin).
+    OwnersLayerOnFocusChangeOnly = 1 << 5,
 };
 Q_DECLARE_FLAGS(Quirks, Quirk)
 Q_DECLARE_OPERATORS_FOR_FLAGS(Quirks)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QGraphicsOpacityEffect>
+#include <QTest>
 #include <QWidget>
 #include <memory>
 
@@ -20,6 +21,7 @@ const x11::Desktop kOpenbox{"Openbox", false};
 const x11::Desktop kMutterOnX11{"Mutter", false};
 const x11::Desktop kMutterOnXwayland{"Mutter", true};
 const x11::Desktop kMarco{"Metacity (Marco)", false};
+const x11::Desktop kKWin{"KWin", false};
 const x11::Desktop kNoManager{"", false};
 
 // Puts a recording manager of the row's desktop in the server's place for one
@@ -151,6 +153,46 @@ INSTANTIATE_TEST_SUITE_P(
                   Step::ShowFullScreen,
                   {"dialog to be shown as full screen"}}),
     rowName<QuirkCase>);
+
+// The dialog is shown, and made a transient of the full-screen window, before
+// that window is on the screen; the manager hears of the owner again once it
+// is, and KWin is made to reckon the owner's layer anew then.
+struct LateOwnerCase {
+    const char* name;
+    x11::Desktop desktop;
+    bool ownerKeptAbove;
+    // What the manager is told once the owner is on the screen.
+    QStringList said;
+};
+
+using LateOwner = DesktopTest<LateOwnerCase>;
+
+TEST_P(LateOwner, IsToldAgainOnceOnTheScreen) {
+    x11::ManagedWindow& owner = x11::ManagedWindow::of(&m_owner);
+    owner.coverWholeMonitor();
+    owner.setKeptAbove(GetParam().ownerKeptAbove);
+    m_window.show();
+    m_owner.show();
+    ASSERT_FALSE(m_owner.windowHandle()->isExposed());
+    x11::ManagedWindow::of(&m_window).setTransientFor(&m_owner);
+    m_manager->forget();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_owner));
+    EXPECT_EQ(m_manager->said(), GetParam().said);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, LateOwner,
+    ::testing::Values(
+        LateOwnerCase{"KWinReckonsTheOwnersLayerAgain",
+                      kKWin,
+                      false,
+                      {"dialog a transient of screen", "screen gains above", "screen loses above"}},
+        // Kept above, the owner is over the panels whatever its layer.
+        LateOwnerCase{
+            "KWinLeavesAnOwnerKeptAboveAlone", kKWin, true, {"dialog a transient of screen"}},
+        LateOwnerCase{
+            "OpenboxHearsTheOwnerAlone", kOpenbox, false, {"dialog a transient of screen"}}),
+    rowName<LateOwnerCase>);
 
 // A topmost window is made a transient of the full-screen one each time it is
 // brought to the front; the manager hears of an owner once while the window
