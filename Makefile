@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 WERROR ?= OFF
 CMAKE_FLAGS ?=
 
-.PHONY: build run test check deps deps-program build-all pictures clip format bench fuzz sanitize package package-test
+.PHONY: build run test check deps deps-program build-all pictures clip format bench fuzz sanitize sanitize-build package package-test
 
 # What building and running the program needs; everything the rings, the
 # package test, fuzzing, the benchmarks and the demo need on top.
@@ -56,13 +56,15 @@ SANITIZE_FINDINGS := $(CURDIR)/$(SANITIZE_DIR)/findings
 sanitize_env = ASAN_OPTIONS=halt_on_error=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1$(1) \
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1$(1) \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitize/lsan.supp:print_suppressions=0$(1)
-sanitize: deps
+# sanitize-build only compiles that build: CI starts it in the background while the rings run.
+sanitize-build: deps
 	@cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG='-g -O1' \
 		-DCMAKE_CXX_FLAGS='$(SANITIZE_FLAGS)' -DCMAKE_EXE_LINKER_FLAGS='$(SANITIZE_FLAGS)' \
 		-DCMAKE_SHARED_LINKER_FLAGS='$(SANITIZE_FLAGS)' -DCMAKE_MODULE_LINKER_FLAGS='$(SANITIZE_FLAGS)' \
 		-DONLYAGAME_SANITIZER_BUILD=ON -DONLYAGAME_SANITIZER_REPORTS=$(SANITIZE_FINDINGS) \
 		-DONLYAGAME_WERROR=$(WERROR) $(CMAKE_FLAGS) >/dev/null
 	$(call sanitize_env,) cmake --build $(SANITIZE_DIR) $(if $(SANITIZE_JOBS),-j $(SANITIZE_JOBS))
+sanitize: sanitize-build
 	$(call sanitize_env,) ctest --test-dir $(SANITIZE_DIR) -L 'unit|scenario' -E '^avi_fuzz_replay$$' --output-on-failure
 	@# The end-to-end test keeps none of the program's output: reports go to files.
 	@rm -rf $(SANITIZE_FINDINGS) && mkdir -p $(SANITIZE_FINDINGS)
