@@ -94,11 +94,10 @@ void ManagedWindow::setTransientFor(QWidget* owner) {
             // told before it has taken the owner (the black screen, mapped
             // after the dialog), openbox left the owner unlinked, and so
             // under its panels while the dialog had the focus.
-            if (!m_ownerAwaited.isNull()) {
-                m_ownerAwaited->removeEventFilter(this);
+            if (QWindow* earlier = awaitedOwnerHandle()) {
+                earlier->removeEventFilter(this);
             }
-            m_ownerAwaited = handle;
-            m_ownerWidget = owner->window();
+            m_ownerAwaited = owner->window();
             handle->installEventFilter(this);
         }
         if (const ManagedWindow* ownerState = find(owner);
@@ -167,22 +166,26 @@ bool ManagedWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_window && event->type() == QEvent::Show) {
         applyBeforeMap();
     }
-    if (watched == m_ownerAwaited && event->type() == QEvent::Expose &&
-        m_ownerAwaited->isExposed()) {
-        m_ownerAwaited->removeEventFilter(this);
-        const WindowId ownerId = static_cast<WindowId>(m_ownerAwaited->winId());
+    if (QWindow* handle = awaitedOwnerHandle();
+        watched == handle && event->type() == QEvent::Expose && handle->isExposed()) {
+        handle->removeEventFilter(this);
+        const ManagedWindow* owner = find(m_ownerAwaited);
         m_ownerAwaited = nullptr;
+        const auto ownerId = static_cast<WindowId>(handle->winId());
         if (m_toldOwner == ownerId) {
-            ownerOnTheScreen(ownerId);
+            ownerOnTheScreen(ownerId, owner);
         }
     }
     return false;
 }
 
-void ManagedWindow::ownerOnTheScreen(WindowId ownerId) {
+QWindow* ManagedWindow::awaitedOwnerHandle() const {
+    return m_ownerAwaited.isNull() ? nullptr : m_ownerAwaited->windowHandle();
+}
+
+void ManagedWindow::ownerOnTheScreen(WindowId ownerId, const ManagedWindow* owner) {
     WindowManager& manager = windowManager();
     manager.setTransientFor(static_cast<WindowId>(m_window->winId()), ownerId);
-    const ManagedWindow* owner = m_ownerWidget.isNull() ? nullptr : find(m_ownerWidget);
     if (owner != nullptr && owner->m_fullScreen && !owner->m_above &&
         windowManagerNeeds(Quirk::OwnersLayerOnFocusChangeOnly)) {
         // KWin gave the owner its layer as it took it on, before it knew the

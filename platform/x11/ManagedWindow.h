@@ -50,8 +50,10 @@ private:
     friend class WindowChild<ManagedWindow>;
     explicit ManagedWindow(QWidget* topLevel);
     void applyBeforeMap();
+    QWindow* awaitedOwnerHandle() const;
     // The awaited owner is on the screen: the manager hears of it again.
-    void ownerOnTheScreen(WindowId ownerId);
+    // owner: its state, if it has any.
+    void ownerOnTheScreen(WindowId ownerId, const ManagedWindow* owner);
 
     bool m_above{false};
     bool m_offTaskbar{false};
@@ -60,8 +62,7 @@ private:
     // (Qt writes the window's owner anew at each show); none told: nullopt.
     std::optional<WindowId> m_toldOwner;
     // An owner not on the screen yet when told: told again once it is.
-    QPointer<QWindow> m_ownerAwaited;
-    QPointer<QWidget> m_ownerWidget;
+    QPointer<QWidget> m_ownerAwaited;
 };
 
 // Hides the window at once: Qt leaves the request in its buffer until its loop
