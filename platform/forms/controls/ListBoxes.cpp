@@ -35,7 +35,7 @@ public:
         int x = row.left() + 1;
         if (index.data(kFolderRole).toBool()) {
             x += index.data(kIndentRole).toInt() * 7;
-            const QPixmap& icon = index.data(kOpenRole).toBool() ? openIcon() : closedIcon();
+            const QPixmap& icon = folderIcon(index.data(kOpenRole).toBool());
             painter->drawPixmap(x, row.top() + (row.height() - icon.height()) / 2, icon);
             x += icon.width() + 3;
         }
@@ -63,17 +63,12 @@ public:
 
 private:
     // The pictures are drawn pixel by pixel: once per list, not once per row.
-    const QPixmap& openIcon() const {
-        if (m_open.isNull()) {
-            m_open = folderIcons::open();
+    const QPixmap& folderIcon(bool open) const {
+        QPixmap& icon = open ? m_open : m_closed;
+        if (icon.isNull()) {
+            icon = open ? folderIcons::open() : folderIcons::closed();
         }
-        return m_open;
-    }
-    const QPixmap& closedIcon() const {
-        if (m_closed.isNull()) {
-            m_closed = folderIcons::closed();
-        }
-        return m_closed;
+        return icon;
     }
 
     mutable QPixmap m_open;
