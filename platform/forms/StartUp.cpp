@@ -12,6 +12,7 @@
 #include "platform/forms/QuietEnvironment.h"
 #include "platform/forms/Runtime.h"
 #include "platform/sandbox/KernelLock.h"
+#include "platform/x11/Activation.h"
 #include "platform/x11/Compositor.h"
 #include "platform/x11/Connection.h"
 #include "platform/x11/ConnectionLoss.h"
@@ -104,6 +105,7 @@ int runProgram(int argc, char** argv, const std::function<void()>& startUp) {
                      "_NET_WM_WINDOW_OPACITY", "_NET_SUPPORTING_WM_CHECK", "_NET_WM_NAME",
                      "UTF8_STRING"});
     x11::followCompositor();
+    x11::followActivationNeeds();
     x11::requestDesktopSnapshot();
     QMetaObject::invokeMethod(&application, warmOnceTheFirstScreenIsUp, Qt::QueuedConnection);
     Runtime::instance().prepareFormsAhead();
