@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/x11/Activation.h"
 #include "platform/x11/ApplicationChild.h"
 #include "platform/x11/Compositor.h"
 #include "platform/x11/Connection.h"
@@ -99,14 +100,14 @@ public:
             handle->installEventFilter(this);
             return;
         }
-        topLevel->activateWindow();
+        activate(topLevel);
     }
 
     void reassertActivation() {
         QWidget* wanted = m_wanted;
         if (wanted != nullptr && wanted->isVisible() &&
             QGuiApplication::focusWindow() != wanted->windowHandle()) {
-            wanted->activateWindow();
+            activate(wanted);
             flush();
         }
     }
@@ -131,7 +132,7 @@ public:
                 m_activateWhenMapped = nullptr;
                 QWidget* wanted = m_wanted;
                 if (wanted != nullptr && wanted->windowHandle() == handle) {
-                    wanted->activateWindow();
+                    activate(wanted);
                     flush();
                 }
             }
@@ -264,7 +265,7 @@ private:
         }
         if (!m_reactivated) {
             m_reactivated = true;
-            wanted->activateWindow();
+            activate(wanted);
             flush();
         }
         return false;
@@ -430,7 +431,7 @@ void requestActivation(QWidget* topLevel) {
     if (FirstFrameWatch* known = watch()) {
         known->requestActivation(topLevel);
     } else {
-        topLevel->activateWindow();
+        activate(topLevel);
     }
 }
 
