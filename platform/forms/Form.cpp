@@ -1,6 +1,8 @@
 #include "platform/forms/Form.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QResizeEvent>
 #include <QScreen>
 #include <algorithm>
 
@@ -40,6 +42,23 @@ private:
 QRect windowPixels(const TwipsBox& box) {
     return {Twips::toPixelsX(box.Left), Twips::toPixelsY(box.Top), Twips::toPixelsX(box.Width),
             Twips::toPixelsY(box.Height)};
+}
+
+// A hidden widget hears of its size only as it is shown, and lays its
+// children out then. By then a native child has its window, made at the size
+// it had before, and Qt puts such a window in its place while it waits for
+// the server, in the middle of a hand-over. Told now, before the windows are
+// made, each is made in its place; a size that changes later is told at the
+// show, as before.
+void layOutWhileHidden(QWidget* widget) {
+    if (widget->testAttribute(Qt::WA_PendingResizeEvent)) {
+        QResizeEvent resize(widget->size(), QSize());
+        QCoreApplication::sendEvent(widget, &resize);
+        widget->setAttribute(Qt::WA_PendingResizeEvent, false);
+    }
+    for (QWidget* child : widget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        layOutWhileHidden(child);
+    }
 }
 
 QRect primaryScreenGeometry() {
@@ -140,6 +159,7 @@ void Form::buildWindow() {
     if (!m_design.ShowInTaskbar) {
         x11::ManagedWindow::of(m_window).keepOffTaskbar();
     }
+    layOutWhileHidden(m_window);
 }
 
 void Form::load() {
