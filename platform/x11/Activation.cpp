@@ -37,6 +37,9 @@ public:
     PropertyAnswer& operator=(const PropertyAnswer&) = delete;
     ~PropertyAnswer() { discard(); }
 
+    // The connection is going or gone: it frees what it has not handed out.
+    void abandon() { m_asked = false; }
+
     void ask(WindowId window, Atom name, Atom type) {
         discard();
         m_cookie = xcb_get_property(connection(), 0, window, name, type, 0, 4096);
@@ -94,6 +97,14 @@ public:
         m_managerTakes.ask(m_root, m_supported, XCB_ATOM_ATOM);
         flush();
         application->installNativeEventFilter(this);
+    }
+
+    // Ends with the application, when Qt's connection may be gone already.
+    ~ActivationWatch() override {
+        m_managerTakes.abandon();
+        for (auto& [window, keeper] : m_userTimeKeepers) {
+            keeper.abandon();
+        }
     }
 
     // Qt names the window that keeps a window's user time as it creates that
