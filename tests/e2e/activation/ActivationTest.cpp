@@ -235,7 +235,8 @@ TEST(Activation, SetsTheFocusWhereTheManagerTakesNoRequests) {
     EXPECT_TRUE(spinUntil([&] { return manager->focus() == other->winId(); }));
     EXPECT_EQ(requestsSentBy([&window] { x11::activate(window.get()); }), 2)
         << "the user time and the focus, and nothing that awaits an answer";
-    EXPECT_EQ(manager->focus(), id);
+    // The manager's connection may ask before the program's request is in.
+    EXPECT_TRUE(spinUntil([&] { return manager->focus() == id; }));
     EXPECT_TRUE(manager->requests.empty());
     EXPECT_FALSE(manager->cardinals(id, "_NET_WM_USER_TIME").empty())
         << "without a keeper, the window keeps its own user time";
