@@ -123,6 +123,12 @@ void Form::prepareWindow() {
     if (!m_window && !m_loaded && !m_loading && !m_unloading) {
         buildWindow();
         m_window->winId();
+        // Qt makes a picture cursor as it first applies it, asking the server
+        // for its picture formats, over a millisecond of a hand-over.
+        // Applied now, the show finds it made.
+        if (m_window->testAttribute(Qt::WA_SetCursor)) {
+            m_window->windowHandle()->setCursor(m_window->cursor());
+        }
     }
 }
 
