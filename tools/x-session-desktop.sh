@@ -90,6 +90,10 @@ start_window_manager() {
         mutter-wayland)
             poll 15 screen_cast_works || give_up "mutter's screen cannot be cast" "$work/wireplumber.log"
             ;;
+        gnome-wayland)
+            leave_gnome_overview "$work/server.log"
+            poll 15 screen_cast_works || give_up "gnome-shell's screen cannot be cast" "$work/wireplumber.log"
+            ;;
         plasma-wayland)
             poll 30 session_screenshot "$work/first.png" || give_up "kwin_wayland lends no screenshot" "$work/wm.log"
             ;;

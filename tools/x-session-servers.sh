@@ -50,6 +50,11 @@ start_wayland_server() {
             started+=("$server_pid")
             number=$(display_in_log 'Using public X11 display :')
             ;;
+        gnome-wayland)
+            start_screen_cast_service
+            start_gnome_shell_wayland
+            number=$(display_in_log 'Using public X11 display :')
+            ;;
         weston)
             write_weston_config >"$work/weston.ini"
             (unset DISPLAY XAUTHORITY && exec "${desktop_env[@]}" weston \
@@ -143,7 +148,7 @@ start_screen_cast_service() {
 }
 
 screen_cast_works() {
-    X_SESSION_WM=mutter-wayland X_SESSION_DESKTOP_BUS=$desktop_bus \
+    X_SESSION_WM=$wm X_SESSION_DESKTOP_BUS=$desktop_bus \
         "$here/x-session-screenshot" "$work/cast.png"
 }
 

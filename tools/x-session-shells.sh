@@ -17,7 +17,7 @@ shell_compositor() {
         plasma) echo kwin ;;
         lxqt) echo '' ;;
         sway) echo sway ;;
-        gnome) echo gnome-shell ;;
+        gnome | gnome-wayland) echo gnome-shell ;;
         plasma-wayland) echo kwin-wayland ;;
         cinnamon) echo cinnamon ;;
         *) return 1 ;;
@@ -128,13 +128,37 @@ gnome_settings=GSETTINGS_BACKEND=keyfile
 # the session leaves it for the desktop, as a person would, once the shell's
 # start-up is complete.
 start_gnome_shell() {
+    gnome_shell_command
+    "${gnome_shell[@]}" --x11 --replace --sm-disable >"$work/wm.log" 2>&1 &
+    started+=($!)
+    leave_gnome_overview "$work/wm.log"
+}
+
+# On Wayland the shell draws on a virtual monitor of its own, with the
+# processor on every machine alike, and starts XWayland for the command; its
+# screen is cast through PipeWire, which must run before it.
+start_gnome_shell_wayland() {
+    gnome_shell_command
+    (unset DISPLAY XAUTHORITY && exec "${gnome_shell[@]}" --wayland --headless \
+        --virtual-monitor "${monitor_w}x${monitor_h}" --wayland-display="$wayland_socket" \
+        --sm-disable) >"$work/server.log" 2>&1 &
+    server_pid=$!
+    started+=("$server_pid")
+}
+
+# gnome_shell_command: sets gnome_shell to the command that starts the shell,
+# less its options, with the system bus it needs.
+gnome_shell_command() {
     local system_bus
     start_bus "$work/runtime/system-bus" "$work/system-bus" --system
     system_bus=$(sed -n 1p "$work/system-bus")
-    "${desktop_env[@]}" "$gnome_settings" DBUS_SYSTEM_BUS_ADDRESS="$system_bus" \
-        gnome-shell --x11 --replace --sm-disable >"$work/wm.log" 2>&1 &
-    started+=($!)
-    poll 60 grep -q 'GNOME Shell started at' "$work/wm.log" || give_up "gnome-shell did not start" "$work/wm.log"
+    gnome_shell=("${desktop_env[@]}" "$gnome_settings" DBUS_SYSTEM_BUS_ADDRESS="$system_bus"
+        LIBGL_ALWAYS_SOFTWARE=1 gnome-shell)
+}
+
+# leave_gnome_overview LOG: once the shell's start-up is complete.
+leave_gnome_overview() {
+    poll 60 grep -q 'GNOME Shell started at' "$1" || give_up "gnome-shell did not start" "$1"
     local properties=(gdbus call --session --dest org.gnome.Shell --object-path /org/gnome/Shell
         --method org.freedesktop.DBus.Properties)
     overview_left() {
@@ -142,8 +166,8 @@ start_gnome_shell() {
             grep -q false
     }
     DBUS_SESSION_BUS_ADDRESS=$desktop_bus "${properties[@]}.Set" org.gnome.Shell OverviewActive '<false>' \
-        >/dev/null || give_up "gnome-shell would not leave its overview" "$work/wm.log"
-    poll 15 overview_left || give_up "gnome-shell stays in its overview" "$work/wm.log"
+        >/dev/null || give_up "gnome-shell would not leave its overview" "$1"
+    poll 15 overview_left || give_up "gnome-shell stays in its overview" "$1"
 }
 
 # GNOME's top bar is drawn by the shell itself, not by a dock window: its
@@ -166,7 +190,7 @@ adopt_gnome_top_bar() {
 # The shell's panel and desktop, once its manager composites.
 start_shell() {
     case $wm in
-        gnome) adopt_gnome_top_bar ;;
+        gnome | gnome-wayland) adopt_gnome_top_bar ;;
         cinnamon) adopt_cinnamon_panel ;;
         lxqt)
             write_lxqt_config

@@ -216,7 +216,7 @@ screenshot() {
 }
 
 # In a Wayland session the X root holds nothing of what the screen shows.
-wayland_session() { [[ ${X_SESSION_WM:-} =~ ^(weston|mutter-wayland|sway|plasma-wayland)$ ]]; }
+wayland_session() { [[ ${X_SESSION_WM:-} =~ ^(weston|mutter-wayland|sway|plasma-wayland|gnome-wayland)$ ]]; }
 
 # pixel X Y: "R G B" of the screen at that point, 8 bits a channel.
 pixel() {
