@@ -520,13 +520,21 @@ close_page() {
 # Each hand-over is judged: never the bare desktop where the old and the new
 # screen stand, never "Shut Down Windows" on an undimmed screen or inactive.
 # Sheets of bad hand-overs go to E2E_SHOTS_DIR, of every one to
-# E2E_FRAME_SHEETS when set. Only where the X root holds what the screen
-# shows: not in a Wayland session.
+# E2E_FRAME_SHEETS when set. Where the X root holds what the screen shows,
+# or, in a Wayland session, where the compositor casts every frame it
+# presents (X_SESSION_FRAMES).
 frames_start() {
     FRAMES_LOG=$1
     [[ -n ${X11_FRAME_CHECK:-} ]] || return 0
-    ! wayland_session || return 0
     local args=(--background "${X_SESSION_BACKGROUND:-#C86432}" --prefix "${E2E_FRAME_NAME:-frames}")
+    if wayland_session; then
+        [[ -n ${X_SESSION_FRAMES:-} ]] || return 0
+        # Each end of the pipe waits for the other to open it.
+        mkfifo "$FRAMES_LOG.cast"
+        "$X_SESSION_FRAMES" >"$FRAMES_LOG.cast" 2>"$FRAMES_LOG.cast-log" &
+        E2E_CHILDREN+=("$!")
+        args+=(--cast "$FRAMES_LOG.cast")
+    fi
     # The dialog's caption is looked for at its 1x size; the dim beside it
     # in the primary monitor's bottom left corner. Without a compositor too:
     # there the dim must show before the dialog.
@@ -545,7 +553,8 @@ frames_start() {
     exec {FRAMES_IN}> >(exec "$X11_FRAME_CHECK" "${args[@]}" >"$FRAMES_LOG" 2>&1)
     FRAMES_PID=$!
     E2E_CHILDREN+=("$FRAMES_PID")
-    poll 10 grep -q '^ready$' "$FRAMES_LOG" || fail "the frame check did not start: $(cat "$FRAMES_LOG")"
+    poll 15 grep -q '^ready$' "$FRAMES_LOG" ||
+        fail "the frame check did not start: $(cat "$FRAMES_LOG" "$FRAMES_LOG.cast-log" 2>/dev/null)"
 }
 frames_follow() { [[ -z ${FRAMES_PID:-} ]] || echo "$1" >&"$FRAMES_IN"; }
 # frames_settled TITLE: waits until the frame check has judged the hand-over

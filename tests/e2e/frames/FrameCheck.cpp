@@ -1,5 +1,6 @@
 // x11-frame-check --background '#RRGGBB' [--dimmed-dialog TITLE] [--corner X,Y]
-//                 [--composited] [--failed-sheets DIR] [--sheets DIR] [--prefix NAME]
+//                 [--composited] [--cast FILE] [--failed-sheets DIR] [--sheets DIR]
+//                 [--prefix NAME]
 //
 // Follows the top-level windows of the process whose pid is the first line
 // of its standard input (started before the program, it misses nothing of
@@ -8,17 +9,23 @@
 // while (1.5 s). Meanwhile every frame that the screen shows is grabbed as it comes:
 // the X server reports each change to the screen's pixels (the Damage
 // extension on the root window, where a compositor draws what it presents,
-// and where windows draw themselves when none runs). Each hand-over is judged
+// and where windows draw themselves when none runs). In a Wayland session,
+// where the X root holds nothing of what the screen shows, the frames come
+// from the compositor's screen cast instead: FILE (a pipe) carries each frame
+// it presents, raw (see tools/x-session-frames), of the X screen's size; the
+// check is ready once the first one came. Each hand-over is judged
 // (see HandOver.h; --composited where a compositor presents the frames) and
 // printed on a line; a hand-over with a bad frame is
 // kept as a contact sheet in the failed-sheets folder, every one in the
 // sheets folder. Ends when its standard input closes; the exit status is 1
 // if any frame was bad.
+#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <cstdio>
@@ -26,7 +33,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "CastFrames.h"
 #include "ContactSheet.h"
 #include "HandOver.h"
 #include "ProgramWindows.h"
@@ -41,9 +50,12 @@ constexpr Micros kSettle = 1'500'000;
 constexpr Micros kMinimumGap = 8'000;
 // What a hand-over's frames may take: 90 frames of a 1024 x 768 screen.
 constexpr std::size_t kMostBytes = 300u << 20;
+// A screen cast starts within seconds, sending the screen as it stands.
+constexpr int kCastStartMs = 10'000;
 
 struct Options {
     Looks looks;
+    QString cast;
     QString failedSheets;
     QString sheets;
     QString prefix{"hand-over"};
@@ -69,6 +81,8 @@ std::optional<Options> parse(int argc, char** argv) {
         } else if (name == "--corner") {
             const QStringList xy = value.split(',');
             options.looks.bareCorner = {xy.value(0).toInt(), xy.value(1).toInt()};
+        } else if (name == "--cast") {
+            options.cast = value;
         } else if (name == "--failed-sheets") {
             options.failedSheets = value;
         } else if (name == "--sheets") {
@@ -87,11 +101,13 @@ std::optional<Options> parse(int argc, char** argv) {
 
 class FrameCheck {
 public:
-    FrameCheck(xcb_connection_t* connection, Options options)
+    // With a cast, its frames are the screen's; else the root window's.
+    FrameCheck(xcb_connection_t* connection, Options options, CastFrames* cast)
         : m_connection{connection},
           m_screen{xcb_setup_roots_iterator(xcb_get_setup(connection)).data},
           m_options{std::move(options)},
-          m_windows{connection, 0, [this](const WindowEvent& e) { onWindow(e); }} {
+          m_windows{connection, 0, [this](const WindowEvent& e) { onWindow(e); }},
+          m_cast{cast} {
         const xcb_query_extension_reply_t* damage =
             xcb_get_extension_data(connection, &xcb_damage_id);
         if (damage != nullptr && damage->present != 0) {
@@ -104,7 +120,7 @@ public:
         }
     }
 
-    bool usable() const { return m_damageEvent != 0; }
+    bool usable() const { return m_cast != nullptr || m_damageEvent != 0; }
     void start() { m_windows.start(); }
     void follow(std::uint32_t pid) { m_windows.setPid(pid); }
 
@@ -125,7 +141,19 @@ public:
         }
         grabIfDue();
         xcb_flush(m_connection);
+        if (m_cast != nullptr && !m_castEnded) {
+            m_castEnded = !m_cast->read([this](const QImage& image) { onCastFrame(image); });
+        }
         return xcb_connection_has_error(m_connection) == 0;
+    }
+
+    // What to wait on: the server, and the cast while it runs.
+    std::vector<pollfd> sources() const {
+        std::vector<pollfd> fds{{xcb_get_file_descriptor(m_connection), POLLIN, 0}};
+        if (m_cast != nullptr && !m_castEnded) {
+            fds.push_back({m_cast->fd(), POLLIN, 0});
+        }
+        return fds;
     }
 
     // Milliseconds until something is due, or -1.
@@ -152,8 +180,8 @@ public:
     // Waits out the hand-over under way, then gives the verdict.
     int end() {
         while (m_current) {
-            pollfd fd{xcb_get_file_descriptor(m_connection), POLLIN, 0};
-            ::poll(&fd, 1, timeout());
+            std::vector<pollfd> fds = sources();
+            ::poll(fds.data(), fds.size(), timeout());
             if (!drain()) {
                 break;
             }
@@ -171,7 +199,13 @@ private:
             }
             return;
         }
-        if (!m_current) {
+        if (!m_current && m_cast != nullptr) {
+            // The cast's last frame is the screen as the hand-over finds it.
+            m_current.emplace(++m_handOvers, m_options.looks);
+            if (!m_cast->latest().isNull()) {
+                m_current->add(Frame{event.at, m_cast->latest(), {}, false, false});
+            }
+        } else if (!m_current) {
             m_current.emplace(++m_handOvers, m_options.looks);
             m_damage = xcb_generate_id(m_connection);
             xcb_damage_create(m_connection, m_damage, m_screen->root,
@@ -181,6 +215,13 @@ private:
         }
         m_current->add(event);
         m_lastEvent = event.at;
+    }
+
+    // A cast frame stands for itself: the compositor sent it as it presented it.
+    void onCastFrame(const QImage& image) {
+        if (m_current && m_current->frames().size() * image.sizeInBytes() < kMostBytes) {
+            m_current->add(Frame{monotonicMicros(), image, {}, false, false});
+        }
     }
 
     void grabIfDue() {
@@ -216,9 +257,14 @@ private:
     }
 
     void finish() {
-        // How the screen was left: a still screen reports no change.
-        grab();
-        xcb_damage_destroy(m_connection, m_damage);
+        // How the screen was left: a still screen reports no change, and a
+        // cast sends nothing.
+        if (m_cast == nullptr) {
+            grab();
+            xcb_damage_destroy(m_connection, m_damage);
+        } else if (!m_cast->latest().isNull()) {
+            m_current->add(Frame{monotonicMicros(), m_cast->latest(), {}, false, false});
+        }
         HandOver& handOver = *m_current;
         handOver.judge();
         std::printf("%s\n", qPrintable(handOver.summary()));
@@ -255,7 +301,27 @@ private:
     Micros m_lastEvent{0};
     Micros m_lastGrab{0};
     bool m_grabDue{false};
+    CastFrames* m_cast;
+    bool m_castEnded{false};
 };
+
+// Opens the cast and waits for its first frame; null if none came.
+std::unique_ptr<CastFrames> startCast(const QString& file, QSize size) {
+    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return nullptr;
+    }
+    auto cast = std::make_unique<CastFrames>(fd, size);
+    pollfd ready{cast->fd(), POLLIN, 0};
+    const Micros until = monotonicMicros() + Micros{kCastStartMs} * 1000;
+    while (cast->latest().isNull() && monotonicMicros() < until) {
+        ::poll(&ready, 1, static_cast<int>((until - monotonicMicros()) / 1000) + 1);
+        if (!cast->read([](const QImage&) {})) {
+            break;
+        }
+    }
+    return cast->latest().isNull() ? nullptr : std::move(cast);
+}
 
 }  // namespace
 
@@ -264,8 +330,8 @@ int main(int argc, char** argv) {
     if (!options) {
         std::fprintf(stderr,
                      "usage: x11-frame-check --background '#RRGGBB' [--dimmed-dialog TITLE] "
-                     "[--corner X,Y] [--composited] [--failed-sheets DIR] [--sheets DIR] "
-                     "[--prefix NAME]\n");
+                     "[--corner X,Y] [--composited] [--cast FILE] [--failed-sheets DIR] "
+                     "[--sheets DIR] [--prefix NAME]\n");
         return 2;
     }
     // Text on the sheets needs fonts, and fonts a Qt application; it shows nothing.
@@ -277,7 +343,26 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    FrameCheck check{connection, *options};
+    std::unique_ptr<CastFrames> cast;
+    if (!options->cast.isEmpty()) {
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+        cast = startCast(options->cast, QSize(screen->width_in_pixels, screen->height_in_pixels));
+        if (!cast) {
+            std::fprintf(stderr, "x11-frame-check: the screen cast sent no frame\n");
+            return 2;
+        }
+        // The program has not started: the corner shows the desktop, unless
+        // the cast's pixels are not what the check takes them for.
+        const QColor corner = cast->latest().pixelColor(options->looks.bareCorner);
+        if (corner != options->looks.background) {
+            std::fprintf(stderr, "x11-frame-check: the screen cast shows %s at %d,%d, not %s\n",
+                         qPrintable(corner.name()), options->looks.bareCorner.x(),
+                         options->looks.bareCorner.y(),
+                         qPrintable(options->looks.background.name()));
+            return 2;
+        }
+    }
+    FrameCheck check{connection, *options, cast.get()};
     if (!check.usable()) {
         std::fprintf(stderr, "x11-frame-check: the X server lacks the Damage extension\n");
         return 2;
@@ -285,18 +370,19 @@ int main(int argc, char** argv) {
     check.start();
     std::printf("ready\n");
 
-    pollfd fds[2] = {{xcb_get_file_descriptor(connection), POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
     std::string input;
     bool following = false;
     for (;;) {
         if (!check.drain()) {
             break;
         }
-        if (::poll(fds, 2, check.timeout()) < 0) {
+        std::vector<pollfd> fds = check.sources();
+        fds.push_back({STDIN_FILENO, POLLIN, 0});
+        if (::poll(fds.data(), fds.size(), check.timeout()) < 0) {
             continue;
         }
         check.tick();
-        if ((fds[1].revents & (POLLIN | POLLHUP)) != 0) {
+        if ((fds.back().revents & (POLLIN | POLLHUP)) != 0) {
             char buffer[64];
             const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
             if (got <= 0) {
