@@ -1,6 +1,7 @@
 #include "platform/forms/HeldWindows.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QPointer>
 #include <QTimer>
@@ -17,6 +18,9 @@ namespace forms {
 namespace {
 
 constexpr auto kObjectName = "formsHeldWindows";
+// While a compositor is on its way to the new window, how often to look
+// whether it still is.
+constexpr int kLookAgainMs = 50;
 
 bool isInput(QEvent::Type type) {
     switch (type) {
@@ -55,8 +59,9 @@ public:
             QCoreApplication::instance()->installEventFilter(this);
         }
         m_held.emplace_back(window);
-        QTimer::singleShot(kMostHeldMs, this,
-                           [this, held = QPointer<QWidget>(window)] { release(held); });
+        QElapsedTimer since;
+        since.start();
+        releaseAfter(window, kMostHeldMs, since);
         x11::whenFirstFramesShown(this, [this] { releaseAll(); });
     }
 
@@ -76,6 +81,16 @@ protected:
     }
 
 private:
+    void releaseAfter(QPointer<QWidget> window, int ms, QElapsedTimer since) {
+        QTimer::singleShot(ms, this, [this, window, since] {
+            if (x11::firstFramesUnderway() && since.elapsed() < x11::kMostAwaitedMs) {
+                releaseAfter(window, kLookAgainMs, since);
+                return;
+            }
+            release(window);
+        });
+    }
+
     void release(QPointer<QWidget> window) {
         const auto it = std::find(m_held.begin(), m_held.end(), window);
         if (it == m_held.end()) {

@@ -7,9 +7,14 @@ class QWidget;
 // has drawn it, while an unmapped one vanishes at once, which would leave a
 // frame or more of bare desktop between the two. So the window of an
 // unloaded form stays on the screen until the windows shown meanwhile are
-// on it too, for at most kMostHeldMs, then goes. Meanwhile it belongs to no
-// form and takes no input. The forms' loads, unloads and timers are not
-// touched: only the window's going is held back.
+// on it too, then goes. Meanwhile it belongs to no form and takes no input.
+// The forms' loads, unloads and timers are not touched: only the window's
+// going is held back, for at most kMostHeldMs, about what a compositor takes
+// for its first frame of a window: a window manager may keep the held window
+// above the new one (xfwm4 does with a full-screen one), and the new one could
+// never show. Only while a busy compositor is visibly on its way to the new
+// window (see x11::firstFramesUnderway) is it held longer, up to
+// x11::kMostAwaitedMs: a person would see the bare desktop meanwhile.
 namespace forms {
 
 inline constexpr int kMostHeldMs = 150;

@@ -19,6 +19,7 @@
 #include "platform/x11/ApplicationChild.h"
 #include "platform/x11/Compositor.h"
 #include "platform/x11/Connection.h"
+#include "platform/x11/ScreenSample.h"
 #include "platform/x11/Translucency.h"
 
 namespace x11 {
@@ -26,9 +27,8 @@ namespace x11 {
 namespace {
 
 constexpr auto kObjectName = "x11FirstFrames";
-// A window not shown by then never will be (iconified at once, say): nobody
-// should wait for it.
-constexpr qint64 kGiveUpMs = 1000;
+// How soon the screen is read again after it showed a window only in part.
+constexpr int kLookAgainMs = 16;
 
 class FirstFrameWatch : public QObject, public QAbstractNativeEventFilter {
 public:
@@ -48,7 +48,14 @@ public:
         m_batchTooLong.setInterval(kMostConcealedMs);
         connect(&m_batchTooLong, &QTimer::timeout, this, [this] { endBatch(); });
         m_revealLastTooLate.setSingleShot(true);
-        m_revealLastTooLate.setInterval(kMostConcealedMs);
+        m_lookAgain.setSingleShot(true);
+        m_lookAgain.setInterval(kLookAgainMs);
+        connect(&m_lookAgain, &QTimer::timeout, this, [this] {
+            for (Pending& p : m_pending) {
+                p.sampleDue = p.redrawn && !p.shown;
+            }
+            readSamples();
+        });
         connect(&m_revealLastTooLate, &QTimer::timeout, this,
                 [this] { revealLastIfFirstShown(true); });
         // After the caption's repaint that the activation brings.
@@ -71,12 +78,14 @@ public:
         // stands for, at every show: a user time of 0 on the map.
         handle->setProperty("_q_showWithoutActivating", wantedOnItsWay(topLevel));
         forget(topLevel);
-        Pending& p = m_pending.emplace_back(Pending{topLevel, {}, {}});
+        Pending& p = m_pending.emplace_back();
+        p.window = topLevel;
         p.since.start();
         handle->installEventFilter(this);
-        if (!m_batchTooLong.isActive()) {
-            m_batchTooLong.start();
-        }
+        // Counted from the last window to join: a program held up between
+        // two shows (a busy machine) would otherwise reveal the first before
+        // the second could paint.
+        m_batchTooLong.start();
         if (opacityNeedsAlphaChannel()) {
             return;
         }
@@ -115,9 +124,14 @@ public:
     bool pending() {
         std::erase_if(m_pending, [](const Pending& p) {
             return p.window.isNull() || !p.window->isVisible() || p.shown ||
-                   p.since.elapsed() > kGiveUpMs;
+                   p.since.elapsed() > kMostAwaitedMs;
         });
         return !m_pending.empty();
+    }
+
+    bool underway() {
+        return pending() && std::any_of(m_pending.begin(), m_pending.end(),
+                                        [](const Pending& p) { return p.redrawn && !p.shown; });
     }
 
     void whenShown(QObject* context, std::function<void()> callback) {
@@ -161,21 +175,24 @@ public:
             return false;
         }
         const QRect area(notify->area.x, notify->area.y, notify->area.width, notify->area.height);
-        bool changed = false;
         for (Pending& p : m_pending) {
             // The event bears the number of our last request that the server
             // had handled when it drew: from the marker on, it drew after the
             // window was ready.
             const auto sinceMarker =
                 static_cast<std::uint16_t>(notify->sequence - static_cast<std::uint16_t>(p.marker));
-            if (p.watched && !p.shown && sinceMarker < 0x8000 && p.left.intersects(area)) {
+            if (p.watched && !p.shown && sinceMarker < 0x8000 && p.area.intersects(area)) {
                 p.left -= area;
-                p.shown = mostlyShown(p);
-                changed = changed || p.shown;
+                p.sampleDue = mostlyShown(p);
+                p.redrawn = p.redrawn || p.sampleDue;
             }
         }
-        if (changed) {
-            settle();
+        // A frame comes as many rectangles: its pixels are read once, after
+        // the last of them.
+        if (!m_samplePosted && std::any_of(m_pending.begin(), m_pending.end(),
+                                           [](const Pending& p) { return p.sampleDue; })) {
+            m_samplePosted = true;
+            QMetaObject::invokeMethod(this, &FirstFrameWatch::readSamples, Qt::QueuedConnection);
         }
         return true;
     }
@@ -184,10 +201,14 @@ private:
     struct Pending {
         QPointer<QWidget> window;
         QElapsedTimer since;
+        QRect area;       // where the window stands on the screen
         QRegion left;     // of the window, what the screen has not shown since the marker
         qint64 whole{0};  // the window's area on the screen
         std::uint32_t marker{0};
-        bool inBatch{true};  // shown together with the others not yet ready
+        ScreenSample sample;
+        bool sampleDue{false};  // the screen has changed over all of it: read its pixels
+        bool redrawn{false};    // it has, since the window was revealed
+        bool inBatch{true};     // shown together with the others not yet ready
         bool concealed{false};
         bool painted{false};
         bool watched{false};  // the screen's changes are followed
@@ -277,71 +298,100 @@ private:
         for (Pending& p : m_pending) {
             p.inBatch = false;
             if (p.concealed && !p.window.isNull()) {
-                p.concealed = false;
                 revealed.push_back(&p);
             }
         }
-        // Sent in one go, the window asked to be active last: a compositor
-        // that draws a frame between two of the changes shows the windows
-        // beneath it (a dimmed screen) without it, never it over an undimmed
-        // screen.
-        std::stable_partition(revealed.begin(), revealed.end(),
-                              [this](const Pending* p) { return p->window != m_wanted; });
-        if (m_damage == 0) {
-            revealOneByOne(revealed);
-            settle();
-            return;
-        }
+        m_revealedFirst.clear();
+        m_revealLast = nullptr;
+        std::vector<Pending*> first;
         for (Pending* p : revealed) {
-            Translucency::of(p->window).reveal();
-        }
-        flush();
-        if (!revealed.empty() && m_damage != 0) {
-            // A request with nothing to draw marks where the windows are ready.
-            const auto marker = xcb_get_input_focus(connection());
-            xcb_discard_reply(connection(), marker.sequence);
-            const QRect screen(QPoint(0, 0), rootSize());
-            for (Pending* p : revealed) {
-                const QWindow* handle = p->window->windowHandle();
-                const qreal ratio = handle->devicePixelRatio();
-                p->left = QRegion(QRect(handle->position() * ratio, handle->size() * ratio))
-                              .intersected(screen);
-                p->marker = marker.sequence;
-                p->watched = true;
-                p->whole = areaOf(p->left);
-                p->shown = mostlyShown(*p);
+            if (p->window == m_wanted && revealed.size() > 1) {
+                m_revealLast = p->window;
+            } else {
+                first.push_back(p);
+                m_revealedFirst.emplace_back(p->window);
             }
-            flush();
+        }
+        reveal(first);
+        if (!m_revealLast.isNull()) {
+            // Without a compositor nothing shows the window before Qt
+            // repaints it, so it waits for a moment; a compositor takes the
+            // revealed windows on in the order revealed, so once it has the
+            // others there is no frame of it without them.
+            m_revealLastSince.start();
+            m_revealLastTooLate.start(kMostConcealedMs);
         }
         settle();
     }
 
-    // Without a compositor a revealed window shows once Qt, told by the
-    // server that it can be seen again, has drawn it: the others first, the
-    // window asked to be active once they have (or after kMostConcealedMs),
-    // so that the dim comes before the dialog, never after it.
-    void revealOneByOne(const std::vector<Pending*>& revealed) {
-        m_revealedFirst.clear();
-        m_revealLast = nullptr;
-        for (Pending* p : revealed) {
-            if (p->window == m_wanted && revealed.size() > 1) {
-                p->concealed = true;
-                m_revealLast = p->window;
-                continue;
+    // The windows shown together appear beneath the one asked to be active,
+    // which comes once they are on the screen: a dialog over a dimmed screen
+    // never shows over an undimmed one.
+    void reveal(const std::vector<Pending*>& windows) {
+        if (windows.empty()) {
+            return;
+        }
+        if (m_damage == 0) {
+            // Shown once Qt, told by the server that the window can be seen
+            // again, has drawn it.
+            for (Pending* p : windows) {
+                p->concealed = false;
+                p->window->windowHandle()->installEventFilter(this);
+                Translucency::of(p->window).reveal();
             }
-            revealNow(*p);
-            m_revealedFirst.emplace_back(p->window);
+            flush();
+            return;
+        }
+        const QRect screen(QPoint(0, 0), rootSize());
+        for (Pending* p : windows) {
+            const QWindow* handle = p->window->windowHandle();
+            const qreal ratio = handle->devicePixelRatio();
+            p->area = QRect(handle->position() * ratio, handle->size() * ratio).intersected(screen);
+            // Read before the reveal goes out: what the screen shows without it.
+            if (p->painted) {
+                p->sample = ScreenSample::take(static_cast<WindowId>(handle->winId()), p->area,
+                                               Translucency::alphaOf(p->window));
+            }
+            p->concealed = false;
+            Translucency::of(p->window).reveal();
         }
         flush();
-        if (!m_revealLast.isNull()) {
-            m_revealLastTooLate.start();
+        // A request with nothing to draw marks where the windows are ready.
+        const auto marker = xcb_get_input_focus(connection());
+        xcb_discard_reply(connection(), marker.sequence);
+        for (Pending* p : windows) {
+            p->left = QRegion(p->area);
+            p->marker = marker.sequence;
+            p->watched = true;
+            p->whole = areaOf(p->left);
+            p->shown = p->whole == 0;
         }
+        flush();
     }
 
-    void revealNow(Pending& p) {
-        p.concealed = false;
-        p.window->windowHandle()->installEventFilter(this);
-        Translucency::of(p.window).reveal();
+    void readSamples() {
+        m_samplePosted = false;
+        // Forgets the windows given up on, which nobody reads again.
+        pending();
+        bool changed = false;
+        bool stillAway = false;
+        for (Pending& p : m_pending) {
+            if (p.sampleDue && !p.shown) {
+                p.sampleDue = false;
+                p.shown = p.sample.screenShowsWindow();
+                changed = changed || p.shown;
+            }
+            stillAway = stillAway || (p.redrawn && !p.shown);
+        }
+        if (stillAway && !m_lookAgain.isActive()) {
+            // The frame read may have been drawn only in part, and nothing
+            // need change on the screen after the rest of it.
+            m_lookAgain.start();
+        }
+        if (changed) {
+            revealLastIfFirstShown(false);
+            settle();
+        }
     }
 
     void revealLastIfFirstShown(bool late) {
@@ -359,14 +409,47 @@ private:
         if (!firstShown && !late) {
             return;
         }
+        // Never over a screen that is not even painted: revealed, a window
+        // with nothing drawn yet is left out of the frames that show the
+        // dialog, however long the program was held up before it painted.
+        const bool firstPainted = std::all_of(
+            m_revealedFirst.begin(), m_revealedFirst.end(), [this](const QPointer<QWidget>& w) {
+                return w.isNull() ||
+                       std::none_of(m_pending.begin(), m_pending.end(),
+                                    [&w](const Pending& p) { return p.window == w && !p.painted; });
+            });
+        if (!firstPainted && m_revealLastSince.elapsed() < kMostAwaitedMs) {
+            if (late) {
+                m_revealLastTooLate.start(kMostConcealedMs);
+            }
+            return;
+        }
         m_revealLastTooLate.stop();
+        const QPointer<QWidget> window = m_revealLast;
+        m_revealLast = nullptr;
+        std::vector<Pending*> last;
         for (Pending& p : m_pending) {
-            if (p.window == m_revealLast) {
-                revealNow(p);
+            if (p.window == window && p.concealed) {
+                last.push_back(&p);
             }
         }
-        m_revealLast = nullptr;
-        flush();
+        if (!firstShown || m_damage == 0 || last.empty()) {
+            reveal(last);
+            return;
+        }
+        // The screen shows what it comes over: nobody waits for it any more,
+        // and the windows it replaces go first (see HeldWindows). A compositor
+        // takes the two on in that order, so a frame drawn between them shows
+        // the dimmed screen alone, never the dialog over the one it replaces.
+        for (Pending* p : last) {
+            p->concealed = false;
+            p->shown = true;
+        }
+        settle();
+        if (!window.isNull()) {
+            Translucency::of(window).reveal();
+            flush();
+        }
     }
 
     void settle() {
@@ -398,11 +481,13 @@ private:
     std::vector<Pending> m_pending;
     std::vector<std::pair<QPointer<QObject>, std::function<void()>>> m_waiters;
     QTimer m_batchTooLong;
-    // Without a compositor: the windows revealed first, and the one revealed
-    // once they show.
+    bool m_samplePosted{false};
+    // The windows revealed first, and the one revealed once they show.
     std::vector<QPointer<QWidget>> m_revealedFirst;
     QPointer<QWidget> m_revealLast;
     QTimer m_revealLastTooLate;
+    QElapsedTimer m_revealLastSince;
+    QTimer m_lookAgain;
     QPointer<QWidget> m_wanted;
     // A window asked to be active before its map: asked again once mapped.
     QPointer<QWindow> m_activateWhenMapped;
@@ -420,6 +505,10 @@ FirstFrameWatch* watch() {
 }
 
 }  // namespace
+
+bool firstFramesObservable() {
+    return available() && !opacityNeedsAlphaChannel();
+}
 
 void expectFirstFrame(QWidget* topLevel) {
     if (FirstFrameWatch* known = watch()) {
@@ -439,6 +528,11 @@ void reassertActivation() {
     if (FirstFrameWatch* known = watch()) {
         known->reassertActivation();
     }
+}
+
+bool firstFramesUnderway() {
+    FirstFrameWatch* known = watch();
+    return known != nullptr && known->underway();
 }
 
 bool firstFramesPending() {

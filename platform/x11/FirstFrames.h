@@ -9,24 +9,32 @@
 // the window it presents the screen in, a child of the root window; the
 // server reports every change to the root window's pixels (the Damage
 // extension), so the window is on the screen once the changes reported after
-// its first paint have covered all of it. On XWayland the Wayland compositor
-// presents nothing that X can see: there a window is never known to be shown,
-// and whoever waits for it waits for as long as it is willing to.
+// it was revealed have covered all of it and the screen's pixels show it (see
+// ScreenSample). On XWayland the Wayland compositor presents nothing that X
+// can see: there a window is never known to be shown, and whoever waits for
+// it waits for as long as it is willing to.
 //
 // The windows that the program shows together appear together, and the one
 // it last asked to activate is active when they do: they are kept off the
 // screen (see Translucency::conceal) until each has painted its first frame
-// and that one is active, for at most kMostConcealedMs, and then revealed,
-// that one last. A dialog shown over a screen-wide form would otherwise come
-// first, its small frame being ready first, and the window manager would give
-// the focus to whichever was mapped last. Without a compositor they appear as
-// each repaints what its reveal uncovered, in the order revealed.
+// and that one is active, for at most kMostConcealedMs after the last of them
+// was shown, and then revealed. A dialog shown over a screen-wide form would
+// otherwise come first, its small frame being ready first, and the window
+// manager would give the focus to whichever was mapped last. The one asked to
+// be active is revealed last, once the screen shows the others or
+// kMostConcealedMs after them (a compositor takes revealed windows on in the
+// order revealed), and never before they have painted: a dialog never stands
+// over a screen it is meant to dim that is not there yet.
 namespace x11 {
 
 inline constexpr int kMostConcealedMs = 100;
+// A window not on the screen by then never will be (iconified at once, say):
+// nobody waits for it any longer.
+inline constexpr int kMostAwaitedMs = 1000;
 
-// Follows a window about to be shown until its first frame is on the screen.
-// Call before the show: its first frame may have to wait for others.
+// Whether the program can tell when a window it shows is on the screen: not
+// on XWayland.
+bool firstFramesObservable();
 void expectFirstFrame(QWidget* topLevel);
 // Makes the window the active one: at once if it is on the screen, else once
 // it is mapped, unless another window has been asked for by then. Qt keeps
@@ -39,6 +47,10 @@ void requestActivation(QWidget* topLevel);
 // window manager that kept the focus from a new window while the user typed
 // in the one now gone (openbox) lets it have it now.
 void reassertActivation();
+// Whether a compositor has redrawn all of a window awaited since it was
+// revealed, and the screen still does not show it: busy, it drew frames it
+// had composed before it took the window on. The window is on its way.
+bool firstFramesUnderway();
 // Whether some window followed so is not on the screen yet.
 bool firstFramesPending();
 // Calls back once no window waits for its first frame any more (at once if

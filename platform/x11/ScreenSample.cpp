@@ -1,0 +1,137 @@
+#include "platform/x11/ScreenSample.h"
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+
+namespace x11 {
+
+namespace {
+
+// A grid of kGrid × kGrid points, inset so that none falls on the border.
+constexpr int kGrid = 6;
+// Compositors blend with their own rounding (and some dither): a colour
+// within this of the expected one counts as it.
+constexpr int kSameWithin = 8;
+// Differences below this between the window and the screen before it do
+// not tell the two apart.
+constexpr int kTellsFrom = 32;
+
+int distance(QRgb a, QRgb b) {
+    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                     std::abs(qBlue(a) - qBlue(b))});
+}
+
+// One request per point, all sent before the first reply is awaited: one
+// round trip for the lot.
+std::vector<std::optional<QRgb>> readPixels(WindowId drawable, const std::vector<QPoint>& at) {
+    xcb_connection_t* c = connection();
+    std::vector<xcb_get_image_cookie_t> cookies;
+    cookies.reserve(at.size());
+    for (const QPoint& p : at) {
+        cookies.push_back(xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, drawable,
+                                        static_cast<std::int16_t>(p.x()),
+                                        static_cast<std::int16_t>(p.y()), 1, 1, ~0U));
+    }
+    std::vector<std::optional<QRgb>> pixels;
+    pixels.reserve(at.size());
+    for (const xcb_get_image_cookie_t cookie : cookies) {
+        xcb_generic_error_t* error = nullptr;
+        xcb_get_image_reply_t* reply = xcb_get_image_reply(c, cookie, &error);
+        std::free(error);
+        std::optional<QRgb> pixel;
+        // Only the true-colour layouts of 24 and 32 bits, four bytes a pixel,
+        // red highest, as every server here has: anything else tells nothing.
+        if (reply != nullptr && (reply->depth == 24 || reply->depth == 32) &&
+            xcb_get_image_data_length(reply) >= 4) {
+            std::uint32_t value = 0;
+            std::memcpy(&value, xcb_get_image_data(reply), sizeof value);
+            pixel = qRgb(static_cast<int>((value >> 16) & 0xff),
+                         static_cast<int>((value >> 8) & 0xff), static_cast<int>(value & 0xff));
+        }
+        std::free(reply);
+        pixels.push_back(pixel);
+    }
+    return pixels;
+}
+
+bool littleEndianServer() {
+    const xcb_setup_t* setup = xcb_get_setup(connection());
+    return setup != nullptr && setup->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST;
+}
+
+}  // namespace
+
+QRgb ScreenSample::blend(QRgb window, QRgb under, int alpha) {
+    const auto mix = [alpha](int w, int u) { return (w * alpha + u * (255 - alpha) + 127) / 255; };
+    return qRgb(mix(qRed(window), qRed(under)), mix(qGreen(window), qGreen(under)),
+                mix(qBlue(window), qBlue(under)));
+}
+
+std::vector<ScreenSample::Point> ScreenSample::telling(std::vector<Point> points) {
+    std::erase_if(points,
+                  [](const Point& p) { return distance(p.before, p.expected) < kTellsFrom; });
+    return points;
+}
+
+bool ScreenSample::mostShow(const std::vector<Point>& points, const std::vector<QRgb>& now) {
+    std::size_t showing = 0;
+    for (std::size_t i = 0; i < points.size() && i < now.size(); ++i) {
+        if (distance(now[i], points[i].expected) <= kSameWithin) {
+            ++showing;
+        }
+    }
+    return showing * 2 >= points.size();
+}
+
+ScreenSample ScreenSample::take(WindowId window, const QRect& area, int alpha) {
+    ScreenSample sample;
+    if (!available() || area.isEmpty() || !littleEndianServer()) {
+        return sample;
+    }
+    std::vector<QPoint> inWindow;
+    std::vector<QPoint> onScreen;
+    for (int row = 0; row < kGrid; ++row) {
+        for (int column = 0; column < kGrid; ++column) {
+            const QPoint offset(area.width() * (2 * column + 1) / (2 * kGrid),
+                                area.height() * (2 * row + 1) / (2 * kGrid));
+            inWindow.push_back(offset);
+            onScreen.push_back(area.topLeft() + offset);
+        }
+    }
+    const auto own = readPixels(window, inWindow);
+    const auto before = readPixels(rootWindow(), onScreen);
+    std::vector<Point> points;
+    for (std::size_t i = 0; i < onScreen.size(); ++i) {
+        if (own[i] && before[i]) {
+            points.push_back({onScreen[i], *before[i], blend(*own[i], *before[i], alpha)});
+        }
+    }
+    sample.m_points = telling(std::move(points));
+    return sample;
+}
+
+bool ScreenSample::screenShowsWindow() const {
+    if (m_points.empty()) {
+        return true;
+    }
+    std::vector<QPoint> at;
+    at.reserve(m_points.size());
+    for (const Point& p : m_points) {
+        at.push_back(p.onScreen);
+    }
+    const auto read = readPixels(rootWindow(), at);
+    std::vector<Point> known;
+    std::vector<QRgb> now;
+    for (std::size_t i = 0; i < read.size(); ++i) {
+        if (read[i]) {
+            known.push_back(m_points[i]);
+            now.push_back(*read[i]);
+        }
+    }
+    return known.empty() || mostShow(known, now);
+}
+
+}  // namespace x11

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QRect>
+#include <QRgb>
+#include <vector>
+
+#include "platform/x11/Connection.h"
+
+// Whether the screen shows a window, read from the screen's pixels. A
+// compositor reports the screen's changes, but a busy one (kwin) may report
+// those of a frame it composed before it took a newly revealed window on, so
+// changes over the window's area do not prove that the window is there. A few
+// of the window's own pixels do: at points where the window, blended by its
+// opacity, differs from what the screen showed as it was revealed, the
+// screen must show the window's colours.
+namespace x11 {
+
+class ScreenSample {
+public:
+    // Reads the window's pixels and the screen's at a grid of points of
+    // `area` (root pixels, where the window stands). `alpha` is the
+    // window's opacity, 0 to 255.
+    static ScreenSample take(WindowId window, const QRect& area, int alpha);
+
+    // Whether most of the points at which the window differs from the
+    // screen before it show the window now (true where none differs: the
+    // screen then looks the same either way). Points where something stays
+    // above the window (a panel, a dialog of ours) may show that instead.
+    bool screenShowsWindow() const;
+
+    struct Point {
+        QPoint onScreen;
+        QRgb before;
+        QRgb expected;
+    };
+    // The points that tell, out of those read: the pure rule the two calls
+    // above share, open to tests.
+    static std::vector<Point> telling(std::vector<Point> points);
+    static bool mostShow(const std::vector<Point>& points, const std::vector<QRgb>& now);
+    static QRgb blend(QRgb window, QRgb under, int alpha);
+
+private:
+    std::vector<Point> m_points;
+};
+
+}  // namespace x11
