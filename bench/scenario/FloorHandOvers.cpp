@@ -55,6 +55,9 @@ FloorHandOvers::FloorHandOvers() {
     m_concealedTooLong.setSingleShot(true);
     m_concealedTooLong.setInterval(kMostConcealedMs);
     connect(&m_concealedTooLong, &QTimer::timeout, this, [this] { reveal(); });
+    m_lastTooLate.setSingleShot(true);
+    m_lastTooLate.setInterval(kMostConcealedMs);
+    connect(&m_lastTooLate, &QTimer::timeout, this, [this] { revealLast(true); });
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this] { tryReveal(); });
 }
 
@@ -67,7 +70,8 @@ FloorHandOvers::~FloorHandOvers() {
 void FloorHandOvers::show(QWidget* window, bool activate) {
     window->windowHandle()->setProperty("_q_showWithoutActivating", !activate);
     if (m_connection != nullptr) {
-        Coming& coming = m_coming.emplace_back(Coming{window, {}, {}, 0, 0, false, false});
+        Coming& coming = m_coming.emplace_back();
+        coming.window = window;
         coming.since.start();
         window->windowHandle()->installEventFilter(this);
         if (m_damage == 0) {
@@ -76,9 +80,7 @@ void FloorHandOvers::show(QWidget* window, bool activate) {
                               XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
         }
         writeOpacity(window, 0);
-        if (!m_concealedTooLong.isActive()) {
-            m_concealedTooLong.start();
-        }
+        m_concealedTooLong.start();
     }
     window->show();
     if (activate) {
@@ -148,29 +150,67 @@ void FloorHandOvers::tryReveal() {
 
 void FloorHandOvers::reveal() {
     m_concealedTooLong.stop();
+    const auto waiting = std::count_if(m_coming.begin(), m_coming.end(), [](const Coming& c) {
+        return !c.revealed && !c.window.isNull();
+    });
     for (Coming& coming : m_coming) {
-        if (!coming.revealed && !coming.window.isNull()) {
-            writeOpacity(coming.window, coming.window->windowOpacity());
+        if (coming.revealed || coming.window.isNull()) {
+            continue;
         }
+        if (waiting > 1 && coming.window == m_wanted) {
+            coming.last = true;
+            m_lastTooLate.start();
+            continue;
+        }
+        writeOpacity(coming.window, coming.window->windowOpacity());
     }
     // A request that draws nothing marks where the windows are revealed: the
     // server's changes from then on show them.
     const auto marker = xcb_get_input_focus(m_connection);
     xcb_discard_reply(m_connection, marker.sequence);
+    for (Coming& coming : m_coming) {
+        if (!coming.revealed && !coming.last && !coming.window.isNull()) {
+            watch(coming, static_cast<std::uint16_t>(marker.sequence));
+        }
+    }
+    xcb_flush(m_connection);
+}
+
+void FloorHandOvers::watch(Coming& coming, std::uint16_t marker) {
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
     const QRect whole(0, 0, screen->width_in_pixels, screen->height_in_pixels);
-    for (Coming& coming : m_coming) {
-        if (coming.revealed || coming.window.isNull()) {
-            continue;
-        }
-        const QWindow* handle = coming.window->windowHandle();
-        const qreal ratio = handle->devicePixelRatio();
-        coming.left =
-            QRegion(QRect(handle->position() * ratio, handle->size() * ratio)).intersected(whole);
-        coming.whole = areaOf(coming.left);
-        coming.marker = static_cast<std::uint16_t>(marker.sequence);
-        coming.revealed = true;
+    const QWindow* handle = coming.window->windowHandle();
+    const qreal ratio = handle->devicePixelRatio();
+    coming.left =
+        QRegion(QRect(handle->position() * ratio, handle->size() * ratio)).intersected(whole);
+    coming.whole = areaOf(coming.left);
+    coming.marker = marker;
+    coming.revealed = true;
+}
+
+// Once the others are on the screen, the windows held go, then the last one
+// comes; late, it comes and is awaited like the others.
+void FloorHandOvers::revealLast(bool late) {
+    const auto last = std::find_if(m_coming.begin(), m_coming.end(), [](const Coming& c) {
+        return c.last && !c.revealed && !c.window.isNull();
+    });
+    if (last == m_coming.end()) {
+        return;
     }
+    m_lastTooLate.stop();
+    last->last = false;
+    QWidget* window = last->window;
+    if (late) {
+        writeOpacity(window, window->windowOpacity());
+        const auto marker = xcb_get_input_focus(m_connection);
+        xcb_discard_reply(m_connection, marker.sequence);
+        watch(*last, static_cast<std::uint16_t>(marker.sequence));
+        xcb_flush(m_connection);
+        return;
+    }
+    m_coming.erase(last);
+    settle();
+    writeOpacity(window, window->windowOpacity());
     xcb_flush(m_connection);
 }
 
@@ -222,6 +262,9 @@ bool FloorHandOvers::anyComing() {
 
 void FloorHandOvers::settle() {
     if (anyComing()) {
+        if (std::all_of(m_coming.begin(), m_coming.end(), [](const Coming& c) { return c.last; })) {
+            revealLast(false);
+        }
         return;
     }
     while (!m_held.empty()) {

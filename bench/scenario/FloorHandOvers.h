@@ -20,10 +20,13 @@ namespace bench {
 //   - The windows shown together appear together, the one asked to be active
 //     once it is: each is mapped wholly transparent and given its opacity back
 //     once every one has painted and that one has the focus, or after
-//     kMostConcealedMs.
+//     kMostConcealedMs (counted from the last one shown). The one asked to be
+//     active comes last, once the others are on the screen, or
+//     kMostConcealedMs after them.
 //   - Make before break: a window that a hand-over takes away stays mapped
 //     until every window shown since is on the screen, for at most
-//     kMostHeldMs.
+//     kMostHeldMs; where the one asked to be active comes last, it goes just
+//     before that one comes.
 // A window is on the screen once the compositor's changes to the root
 // window's pixels (the Damage extension), reported after it was given its
 // opacity back, have covered all but a tenth of it.
@@ -57,11 +60,14 @@ private:
         std::uint16_t marker{0};
         bool painted{false};
         bool revealed{false};
+        bool last{false};  // the one asked to be active, revealed after the others
     };
 
     void painted(QWindow* handle);
     void tryReveal();
     void reveal();
+    void revealLast(bool late);
+    void watch(Coming& coming, std::uint16_t marker);
     void writeOpacity(QWidget* window, qreal level);
     bool anyComing();
     void drawn(const QRect& area, std::uint16_t sequence);
@@ -77,6 +83,7 @@ private:
     std::vector<QPointer<QWidget>> m_held;
     QPointer<QWidget> m_wanted;
     QTimer m_concealedTooLong;
+    QTimer m_lastTooLate;
 };
 
 }  // namespace bench
