@@ -48,6 +48,9 @@ public:
         m_batchTooLong.setInterval(kMostConcealedMs);
         connect(&m_batchTooLong, &QTimer::timeout, this, [this] { endBatch(); });
         m_revealLastTooLate.setSingleShot(true);
+        m_clearTooLate.setSingleShot(true);
+        m_clearTooLate.setInterval(kMostConcealedMs);
+        connect(&m_clearTooLate, &QTimer::timeout, this, [this] { revealOverCleared(); });
         m_lookAgain.setSingleShot(true);
         m_lookAgain.setInterval(kLookAgainMs);
         connect(&m_lookAgain, &QTimer::timeout, this, [this] {
@@ -187,10 +190,15 @@ public:
                 p.redrawn = p.redrawn || p.sampleDue;
             }
         }
+        const bool clearing =
+            !m_overCleared.isNull() &&
+            static_cast<std::uint16_t>(notify->sequence -
+                                       static_cast<std::uint16_t>(m_clearMarker)) < 0x8000;
         // A frame comes as many rectangles: its pixels are read once, after
         // the last of them.
-        if (!m_samplePosted && std::any_of(m_pending.begin(), m_pending.end(),
-                                           [](const Pending& p) { return p.sampleDue; })) {
+        if (!m_samplePosted &&
+            (clearing || std::any_of(m_pending.begin(), m_pending.end(),
+                                     [](const Pending& p) { return p.sampleDue; }))) {
             m_samplePosted = true;
             QMetaObject::invokeMethod(this, &FirstFrameWatch::readSamples, Qt::QueuedConnection);
         }
@@ -378,10 +386,13 @@ private:
         for (Pending& p : m_pending) {
             if (p.sampleDue && !p.shown) {
                 p.sampleDue = false;
-                p.shown = p.sample.screenShowsWindow();
+                p.shown = p.sample.screenShowsWindow(ScreenSample::Share::Most);
                 changed = changed || p.shown;
             }
             stillAway = stillAway || (p.redrawn && !p.shown);
+        }
+        if (!m_overCleared.isNull()) {
+            revealOverClearedIfClear();
         }
         if (stillAway && !m_lookAgain.isActive()) {
             // The frame read may have been drawn only in part, and nothing
@@ -438,14 +449,47 @@ private:
             return;
         }
         // The screen shows what it comes over: nobody waits for it any more,
-        // and the windows it replaces go first (see HeldWindows). A compositor
-        // takes the two on in that order, so a frame drawn between them shows
-        // the dimmed screen alone, never the dialog over the one it replaces.
+        // and the windows it replaces go first (see HeldWindows). It comes
+        // once the screen shows them gone, what it comes over drawn whole
+        // there, or kMostConcealedMs on: a frame between shows the dimmed
+        // screen alone, never the dialog over the screen it replaces.
+        m_beneath.clear();
+        for (Pending& p : m_pending) {
+            if (p.window != window && p.watched) {
+                m_beneath.push_back(p.sample);
+            }
+        }
         for (Pending* p : last) {
             p->concealed = false;
             p->shown = true;
         }
+        m_overCleared = window;
         settle();
+        const auto marker = xcb_get_input_focus(connection());
+        xcb_discard_reply(connection(), marker.sequence);
+        flush();
+        m_clearMarker = marker.sequence;
+        m_clearTooLate.start();
+        revealOverClearedIfClear();
+    }
+
+    void revealOverClearedIfClear() {
+        const bool clear =
+            std::all_of(m_beneath.begin(), m_beneath.end(), [](const ScreenSample& sample) {
+                return sample.screenShowsWindow(ScreenSample::Share::NearlyAll);
+            });
+        if (clear) {
+            revealOverCleared();
+        } else if (!m_lookAgain.isActive()) {
+            m_lookAgain.start();
+        }
+    }
+
+    void revealOverCleared() {
+        m_clearTooLate.stop();
+        m_beneath.clear();
+        const QPointer<QWidget> window = m_overCleared;
+        m_overCleared = nullptr;
         if (!window.isNull()) {
             Translucency::of(window).reveal();
             flush();
@@ -488,6 +532,13 @@ private:
     QTimer m_revealLastTooLate;
     QElapsedTimer m_revealLastSince;
     QTimer m_lookAgain;
+    // The window asked to be active, to come once the screen shows the
+    // windows it replaces gone: what the others show is read (m_beneath)
+    // after the marker.
+    QPointer<QWidget> m_overCleared;
+    std::vector<ScreenSample> m_beneath;
+    std::uint32_t m_clearMarker{0};
+    QTimer m_clearTooLate;
     QPointer<QWidget> m_wanted;
     // A window asked to be active before its map: asked again once mapped.
     QPointer<QWindow> m_activateWhenMapped;

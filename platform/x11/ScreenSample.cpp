@@ -76,14 +76,15 @@ std::vector<ScreenSample::Point> ScreenSample::telling(std::vector<Point> points
     return points;
 }
 
-bool ScreenSample::mostShow(const std::vector<Point>& points, const std::vector<QRgb>& now) {
+bool ScreenSample::show(const std::vector<Point>& points, const std::vector<QRgb>& now,
+                        Share share) {
     std::size_t showing = 0;
     for (std::size_t i = 0; i < points.size() && i < now.size(); ++i) {
         if (distance(now[i], points[i].expected) <= kSameWithin) {
             ++showing;
         }
     }
-    return showing * 2 >= points.size();
+    return share == Share::Most ? showing * 2 >= points.size() : showing * 10 >= points.size() * 9;
 }
 
 ScreenSample ScreenSample::take(WindowId window, const QRect& area, int alpha) {
@@ -113,7 +114,7 @@ ScreenSample ScreenSample::take(WindowId window, const QRect& area, int alpha) {
     return sample;
 }
 
-bool ScreenSample::screenShowsWindow() const {
+bool ScreenSample::screenShowsWindow(Share share) const {
     if (m_points.empty()) {
         return true;
     }
@@ -131,7 +132,7 @@ bool ScreenSample::screenShowsWindow() const {
             now.push_back(*read[i]);
         }
     }
-    return known.empty() || mostShow(known, now);
+    return known.empty() || show(known, now, share);
 }
 
 }  // namespace x11

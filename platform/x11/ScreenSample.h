@@ -22,11 +22,14 @@ public:
     // window's opacity, 0 to 255.
     static ScreenSample take(WindowId window, const QRect& area, int alpha);
 
-    // Whether most of the points at which the window differs from the
+    // How much of the window the screen must show: most of it, where
+    // something may stay above the window (a panel, a window of ours that
+    // goes), or all but a few points, once nothing should.
+    enum class Share { Most, NearlyAll };
+    // Whether that share of the points at which the window differs from the
     // screen before it show the window now (true where none differs: the
-    // screen then looks the same either way). Points where something stays
-    // above the window (a panel, a dialog of ours) may show that instead.
-    bool screenShowsWindow() const;
+    // screen then looks the same either way).
+    bool screenShowsWindow(Share share) const;
 
     struct Point {
         QPoint onScreen;
@@ -36,7 +39,7 @@ public:
     // The points that tell, out of those read: the pure rule the two calls
     // above share, open to tests.
     static std::vector<Point> telling(std::vector<Point> points);
-    static bool mostShow(const std::vector<Point>& points, const std::vector<QRgb>& now);
+    static bool show(const std::vector<Point>& points, const std::vector<QRgb>& now, Share share);
     static QRgb blend(QRgb window, QRgb under, int alpha);
 
 private:

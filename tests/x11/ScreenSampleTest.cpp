@@ -21,7 +21,8 @@ struct Row {
     QRgb window;
     int alpha;
     std::vector<Shows> now;
-    bool shown;
+    bool mostShown;
+    bool nearlyAllShown;
 };
 
 class ScreenSampleRows : public ::testing::TestWithParam<Row> {};
@@ -53,7 +54,8 @@ TEST_P(ScreenSampleRows, TellsAFrameWithTheWindowFromOneWithout) {
                 break;
         }
     }
-    EXPECT_EQ(ScreenSample::mostShow(telling, now), row.shown);
+    EXPECT_EQ(ScreenSample::show(telling, now, ScreenSample::Share::Most), row.mostShown);
+    EXPECT_EQ(ScreenSample::show(telling, now, ScreenSample::Share::NearlyAll), row.nearlyAllShown);
 }
 
 using enum Shows;
@@ -68,19 +70,41 @@ INSTANTIATE_TEST_SUITE_P(
             kPage,
             255,
             {Before, Before, Before, Before},
+            false,
             false},
-        Row{"WindowDrawn", kDesktop, kPage, 255, {Window, Window, Window, Window}, true},
-        // A panel kept above part of the window.
-        Row{"PanelOverAThird",
+        Row{"WindowDrawn", kDesktop, kPage, 255, {Window, Window, Window, Window}, true, true},
+        // Windows kept above part of it: ours that go, or a panel.
+        Row{"OtherWindowsOverAThird",
             kDesktop,
             kPage,
             255,
             {Window, Window, Panel, Window, Window, Panel},
+            true,
+            false},
+        Row{"PanelOverOnePointInTwelve",
+            kDesktop,
+            kPage,
+            255,
+            {Window, Window, Window, Window, Window, Window, Window, Window, Window, Window, Window,
+             Panel},
+            true,
             true},
-        Row{"OnlyATopStripDrawn", kDesktop, kPage, 255, {Window, Before, Before, Before}, false},
+        Row{"OnlyATopStripDrawn",
+            kDesktop,
+            kPage,
+            255,
+            {Window, Before, Before, Before},
+            false,
+            false},
         // The dim: black at 122 of 255 over the screen, as compositors round it.
-        Row{"DimBlended", kDesktop, qRgb(0, 0, 0), 122, {WindowRoundedOff, WindowRoundedOff}, true},
-        Row{"DimNotYetDrawn", kDesktop, qRgb(0, 0, 0), 122, {Before, Before}, false}),
+        Row{"DimBlended",
+            kDesktop,
+            qRgb(0, 0, 0),
+            122,
+            {WindowRoundedOff, WindowRoundedOff},
+            true,
+            true},
+        Row{"DimNotYetDrawn", kDesktop, qRgb(0, 0, 0), 122, {Before, Before}, false, false}),
     [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
 
 TEST(ScreenSample, BlendsAsACompositorDoes) {
