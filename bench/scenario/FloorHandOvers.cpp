@@ -58,6 +58,9 @@ FloorHandOvers::FloorHandOvers() {
     m_lastTooLate.setSingleShot(true);
     m_lastTooLate.setInterval(kMostConcealedMs);
     connect(&m_lastTooLate, &QTimer::timeout, this, [this] { revealLast(true); });
+    m_clearTooLate.setSingleShot(true);
+    m_clearTooLate.setInterval(kMostConcealedMs);
+    connect(&m_clearTooLate, &QTimer::timeout, this, [this] { revealOverCleared(); });
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this] { tryReveal(); });
 }
 
@@ -209,9 +212,36 @@ void FloorHandOvers::revealLast(bool late) {
         return;
     }
     m_coming.erase(last);
+    m_clearLeft = QRegion();
+    for (const QPointer<QWidget>& held : m_held) {
+        if (!held.isNull()) {
+            const QWindow* handle = held->windowHandle();
+            const qreal ratio = handle->devicePixelRatio();
+            m_clearLeft += QRect(handle->position() * ratio, handle->size() * ratio);
+        }
+    }
+    m_overCleared = window;
     settle();
-    writeOpacity(window, window->windowOpacity());
+    const auto marker = xcb_get_input_focus(m_connection);
+    xcb_discard_reply(m_connection, marker.sequence);
     xcb_flush(m_connection);
+    m_clearMarker = static_cast<std::uint16_t>(marker.sequence);
+    if (m_clearLeft.isEmpty()) {
+        revealOverCleared();
+        return;
+    }
+    m_clearTooLate.start();
+}
+
+void FloorHandOvers::revealOverCleared() {
+    m_clearTooLate.stop();
+    const QPointer<QWidget> window = m_overCleared;
+    m_overCleared = nullptr;
+    if (!window.isNull()) {
+        writeOpacity(window, window->windowOpacity());
+        xcb_flush(m_connection);
+    }
+    anyComing();
 }
 
 bool FloorHandOvers::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
@@ -232,6 +262,12 @@ bool FloorHandOvers::nativeEventFilter(const QByteArray& eventType, void* messag
 }
 
 void FloorHandOvers::drawn(const QRect& area, std::uint16_t sequence) {
+    if (!m_overCleared.isNull() && static_cast<std::uint16_t>(sequence - m_clearMarker) < 0x8000) {
+        m_clearLeft -= area;
+        if (m_clearLeft.isEmpty()) {
+            revealOverCleared();
+        }
+    }
     bool shown = false;
     for (Coming& coming : m_coming) {
         const auto sinceReveal = static_cast<std::uint16_t>(sequence - coming.marker);
@@ -251,7 +287,7 @@ bool FloorHandOvers::anyComing() {
                (coming.revealed && areaOf(coming.left) * 10 <= coming.whole) ||
                coming.since.elapsed() > kGiveUpMs;
     });
-    if (m_coming.empty() && m_damage != 0) {
+    if (m_coming.empty() && m_overCleared.isNull() && m_damage != 0) {
         // Followed only while needed: every frame of the compositor wakes us.
         xcb_damage_destroy(m_connection, m_damage);
         xcb_flush(m_connection);

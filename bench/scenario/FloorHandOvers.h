@@ -25,8 +25,9 @@ namespace bench {
 //     kMostConcealedMs after them.
 //   - Make before break: a window that a hand-over takes away stays mapped
 //     until every window shown since is on the screen, for at most
-//     kMostHeldMs; where the one asked to be active comes last, it goes just
-//     before that one comes.
+//     kMostHeldMs; where the one asked to be active comes last, it goes
+//     before that one comes, which comes once the screen has been redrawn
+//     where the windows that went stood, or kMostConcealedMs on.
 // A window is on the screen once the compositor's changes to the root
 // window's pixels (the Damage extension), reported after it was given its
 // opacity back, have covered all but a tenth of it.
@@ -68,6 +69,7 @@ private:
     void reveal();
     void revealLast(bool late);
     void watch(Coming& coming, std::uint16_t marker);
+    void revealOverCleared();
     void writeOpacity(QWidget* window, qreal level);
     bool anyComing();
     void drawn(const QRect& area, std::uint16_t sequence);
@@ -84,6 +86,11 @@ private:
     QPointer<QWidget> m_wanted;
     QTimer m_concealedTooLong;
     QTimer m_lastTooLate;
+    // The last one, once the screen is redrawn where the windows held stood.
+    QPointer<QWidget> m_overCleared;
+    QRegion m_clearLeft;
+    std::uint16_t m_clearMarker{0};
+    QTimer m_clearTooLate;
 };
 
 }  // namespace bench
