@@ -24,19 +24,24 @@ int distance(QRgb a, QRgb b) {
                      std::abs(qBlue(a) - qBlue(b))});
 }
 
+struct PixelAt {
+    WindowId drawable;
+    QPoint at;
+};
+
 // One request per point, all sent before the first reply is awaited: one
 // round trip for the lot.
-std::vector<std::optional<QRgb>> readPixels(WindowId drawable, const std::vector<QPoint>& at) {
+std::vector<std::optional<QRgb>> readPixels(const std::vector<PixelAt>& pixels) {
     xcb_connection_t* c = connection();
     std::vector<xcb_get_image_cookie_t> cookies;
-    cookies.reserve(at.size());
-    for (const QPoint& p : at) {
+    cookies.reserve(pixels.size());
+    for (const auto& [drawable, p] : pixels) {
         cookies.push_back(xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, drawable,
                                         static_cast<std::int16_t>(p.x()),
                                         static_cast<std::int16_t>(p.y()), 1, 1, ~0U));
     }
-    std::vector<std::optional<QRgb>> pixels;
-    pixels.reserve(at.size());
+    std::vector<std::optional<QRgb>> read;
+    read.reserve(pixels.size());
     for (const xcb_get_image_cookie_t cookie : cookies) {
         xcb_generic_error_t* error = nullptr;
         xcb_get_image_reply_t* reply = xcb_get_image_reply(c, cookie, &error);
@@ -52,9 +57,9 @@ std::vector<std::optional<QRgb>> readPixels(WindowId drawable, const std::vector
                          static_cast<int>((value >> 8) & 0xff), static_cast<int>(value & 0xff));
         }
         std::free(reply);
-        pixels.push_back(pixel);
+        read.push_back(pixel);
     }
-    return pixels;
+    return read;
 }
 
 bool littleEndianServer() {
@@ -92,47 +97,55 @@ ScreenSample ScreenSample::take(WindowId window, const QRect& area, int alpha) {
     if (!available() || area.isEmpty() || !littleEndianServer()) {
         return sample;
     }
-    std::vector<QPoint> inWindow;
-    std::vector<QPoint> onScreen;
+    sample.m_window = window;
+    sample.m_alpha = alpha;
+    std::vector<QPoint> offsets;
+    std::vector<PixelAt> onScreen;
     for (int row = 0; row < kGrid; ++row) {
         for (int column = 0; column < kGrid; ++column) {
-            const QPoint offset(area.width() * (2 * column + 1) / (2 * kGrid),
-                                area.height() * (2 * row + 1) / (2 * kGrid));
-            inWindow.push_back(offset);
-            onScreen.push_back(area.topLeft() + offset);
+            offsets.emplace_back(area.width() * (2 * column + 1) / (2 * kGrid),
+                                 area.height() * (2 * row + 1) / (2 * kGrid));
+            onScreen.push_back({rootWindow(), area.topLeft() + offsets.back()});
         }
     }
-    const auto own = readPixels(window, inWindow);
-    const auto before = readPixels(rootWindow(), onScreen);
-    std::vector<Point> points;
-    for (std::size_t i = 0; i < onScreen.size(); ++i) {
-        if (own[i] && before[i]) {
-            points.push_back({onScreen[i], *before[i], blend(*own[i], *before[i], alpha)});
+    const auto before = readPixels(onScreen);
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        if (before[i]) {
+            sample.m_places.push_back({offsets[i], onScreen[i].at, *before[i]});
         }
     }
-    sample.m_points = telling(std::move(points));
     return sample;
 }
 
 bool ScreenSample::screenShowsWindow(Share share) const {
-    if (m_points.empty()) {
+    if (m_places.empty()) {
         return true;
     }
-    std::vector<QPoint> at;
-    at.reserve(m_points.size());
-    for (const Point& p : m_points) {
-        at.push_back(p.onScreen);
+    // The window's pixels and the screen's, asked in one go.
+    std::vector<PixelAt> wanted;
+    for (const Place& place : m_places) {
+        wanted.push_back({m_window, place.inWindow});
     }
-    const auto read = readPixels(rootWindow(), at);
-    std::vector<Point> known;
+    for (const Place& place : m_places) {
+        wanted.push_back({rootWindow(), place.onScreen});
+    }
+    const auto read = readPixels(wanted);
+    std::vector<Point> telling;
     std::vector<QRgb> now;
-    for (std::size_t i = 0; i < read.size(); ++i) {
-        if (read[i]) {
-            known.push_back(m_points[i]);
-            now.push_back(*read[i]);
+    for (std::size_t i = 0; i < m_places.size(); ++i) {
+        const auto& own = read[i];
+        const auto& screen = read[m_places.size() + i];
+        if (!own || !screen) {
+            continue;
+        }
+        const Point point{m_places[i].onScreen, m_places[i].before,
+                          blend(*own, m_places[i].before, m_alpha)};
+        if (!ScreenSample::telling({point}).empty()) {
+            telling.push_back(point);
+            now.push_back(*screen);
         }
     }
-    return known.empty() || show(known, now, share);
+    return telling.empty() || show(telling, now, share);
 }
 
 }  // namespace x11

@@ -12,14 +12,14 @@
 // changes over the window's area do not prove that the window is there. A few
 // of the window's own pixels do: at points where the window, blended by its
 // opacity, differs from what the screen showed as it was revealed, the
-// screen must show the window's colours.
+// screen must show the window's colours. The window's pixels are read with
+// the screen's, as it may have changed since (a list being emptied).
 namespace x11 {
 
 class ScreenSample {
 public:
-    // Reads the window's pixels and the screen's at a grid of points of
-    // `area` (root pixels, where the window stands). `alpha` is the
-    // window's opacity, 0 to 255.
+    // Reads the screen's pixels at a grid of points of `area` (root pixels,
+    // where the window stands). `alpha` is the window's opacity, 0 to 255.
     static ScreenSample take(WindowId window, const QRect& area, int alpha);
 
     // How much of the window the screen must show: most of it, where
@@ -43,7 +43,14 @@ public:
     static QRgb blend(QRgb window, QRgb under, int alpha);
 
 private:
-    std::vector<Point> m_points;
+    struct Place {
+        QPoint inWindow;
+        QPoint onScreen;
+        QRgb before;
+    };
+    WindowId m_window{0};
+    int m_alpha{255};
+    std::vector<Place> m_places;
 };
 
 }  // namespace x11
