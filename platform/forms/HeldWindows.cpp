@@ -83,12 +83,22 @@ protected:
 private:
     void releaseAfter(QPointer<QWidget> window, int ms, QElapsedTimer since) {
         QTimer::singleShot(ms, this, [this, window, since] {
-            if (x11::firstFramesUnderway() && since.elapsed() < x11::kMostAwaitedMs) {
+            if (since.elapsed() < x11::kMostAwaitedMs && x11::firstFramesUnderway(heldIds())) {
                 releaseAfter(window, kLookAgainMs, since);
                 return;
             }
             release(window);
         });
+    }
+
+    std::vector<x11::WindowId> heldIds() const {
+        std::vector<x11::WindowId> ids;
+        for (const QPointer<QWidget>& window : m_held) {
+            if (!window.isNull() && window->windowHandle() != nullptr) {
+                ids.push_back(static_cast<x11::WindowId>(window->windowHandle()->winId()));
+            }
+        }
+        return ids;
     }
 
     void release(QPointer<QWidget> window) {

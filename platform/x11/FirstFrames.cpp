@@ -132,9 +132,36 @@ public:
         return !m_pending.empty();
     }
 
-    bool underway() {
-        return pending() && std::any_of(m_pending.begin(), m_pending.end(),
-                                        [](const Pending& p) { return p.redrawn && !p.shown; });
+    bool underway(const std::vector<WindowId>& held) {
+        if (!pending()) {
+            return false;
+        }
+        // The window manager's stacking, bottom to top: a window it keeps
+        // beneath a held one (xfwm4 keeps a full-screen one above a new
+        // window) cannot show before that one goes.
+        const auto stacking =
+            x11::property(rootWindow(), atom("_NET_CLIENT_LIST_STACKING"), XCB_ATOM_WINDOW);
+        const auto place = [&stacking](WindowId window) -> qsizetype {
+            if (!stacking) {
+                return -1;
+            }
+            const auto* ids = reinterpret_cast<const WindowId*>(stacking->constData());
+            const qsizetype count = stacking->size() / qsizetype{sizeof(WindowId)};
+            for (qsizetype i = 0; i < count; ++i) {
+                if (ids[i] == window) {
+                    return i;
+                }
+            }
+            return -1;
+        };
+        return std::any_of(m_pending.begin(), m_pending.end(), [&](const Pending& p) {
+            if (!p.redrawn || p.shown || p.window.isNull()) {
+                return false;
+            }
+            const qsizetype at = place(static_cast<WindowId>(p.window->windowHandle()->winId()));
+            return std::none_of(held.begin(), held.end(),
+                                [&](WindowId window) { return place(window) > at; });
+        });
     }
 
     void whenShown(QObject* context, std::function<void()> callback) {
@@ -386,7 +413,7 @@ private:
         for (Pending& p : m_pending) {
             if (p.sampleDue && !p.shown) {
                 p.sampleDue = false;
-                p.shown = p.sample.screenShowsWindow(ScreenSample::Share::Most);
+                p.shown = p.sample.screenShowsWindow();
                 changed = changed || p.shown;
             }
             stillAway = stillAway || (p.redrawn && !p.shown);
@@ -450,13 +477,15 @@ private:
         }
         // The screen shows what it comes over: nobody waits for it any more,
         // and the windows it replaces go first (see HeldWindows). It comes
-        // once the screen shows them gone, what it comes over drawn whole
-        // there, or kMostConcealedMs on: a frame between shows the dimmed
-        // screen alone, never the dialog over the screen it replaces.
-        m_beneath.clear();
+        // once the screen shows them gone, the places where they stood over
+        // the others showing something else, or kMostConcealedMs on: a frame
+        // between shows the dimmed screen alone, never the dialog over the
+        // screen it replaces.
+        m_covered.clear();
         for (Pending& p : m_pending) {
             if (p.window != window && p.watched) {
-                m_beneath.push_back(p.sample);
+                const auto covered = p.sample.coveredNow();
+                m_covered.insert(m_covered.end(), covered.begin(), covered.end());
             }
         }
         for (Pending* p : last) {
@@ -474,11 +503,7 @@ private:
     }
 
     void revealOverClearedIfClear() {
-        const bool clear =
-            std::all_of(m_beneath.begin(), m_beneath.end(), [](const ScreenSample& sample) {
-                return sample.screenShowsWindow(ScreenSample::Share::NearlyAll);
-            });
-        if (clear) {
+        if (ScreenSample::uncovered(m_covered)) {
             revealOverCleared();
         } else if (!m_lookAgain.isActive()) {
             m_lookAgain.start();
@@ -487,7 +512,7 @@ private:
 
     void revealOverCleared() {
         m_clearTooLate.stop();
-        m_beneath.clear();
+        m_covered.clear();
         const QPointer<QWidget> window = m_overCleared;
         m_overCleared = nullptr;
         if (!window.isNull()) {
@@ -533,10 +558,10 @@ private:
     QElapsedTimer m_revealLastSince;
     QTimer m_lookAgain;
     // The window asked to be active, to come once the screen shows the
-    // windows it replaces gone: what the others show is read (m_beneath)
-    // after the marker.
+    // windows it replaces gone: the points where they covered the others are
+    // read after the marker.
     QPointer<QWidget> m_overCleared;
-    std::vector<ScreenSample> m_beneath;
+    std::vector<ScreenSample::Seen> m_covered;
     std::uint32_t m_clearMarker{0};
     QTimer m_clearTooLate;
     QPointer<QWidget> m_wanted;
@@ -581,9 +606,9 @@ void reassertActivation() {
     }
 }
 
-bool firstFramesUnderway() {
+bool firstFramesUnderway(const std::vector<WindowId>& held) {
     FirstFrameWatch* known = watch();
-    return known != nullptr && known->underway();
+    return known != nullptr && known->underway(held);
 }
 
 bool firstFramesPending() {

@@ -2,6 +2,9 @@
 
 #include <QWidget>
 #include <functional>
+#include <vector>
+
+#include "platform/x11/Connection.h"
 
 // When the screen shows a window that the program has just mapped. Without a
 // compositor the server draws a window itself, so its first frame is on the
@@ -48,9 +51,10 @@ void requestActivation(QWidget* topLevel);
 // in the one now gone (openbox) lets it have it now.
 void reassertActivation();
 // Whether a compositor has redrawn all of a window awaited since it was
-// revealed, and the screen still does not show it: busy, it drew frames it
-// had composed before it took the window on. The window is on its way.
-bool firstFramesUnderway();
+// revealed, and the screen still does not show it, though none of the held
+// windows stands above it: busy, it drew frames it had composed before it
+// took the window on. The window is on its way.
+bool firstFramesUnderway(const std::vector<WindowId>& held);
 // Whether some window followed so is not on the screen yet.
 bool firstFramesPending();
 // Calls back once no window waits for its first frame any more (at once if

@@ -81,15 +81,23 @@ std::vector<ScreenSample::Point> ScreenSample::telling(std::vector<Point> points
     return points;
 }
 
-bool ScreenSample::show(const std::vector<Point>& points, const std::vector<QRgb>& now,
-                        Share share) {
+bool ScreenSample::mostShow(const std::vector<Point>& points, const std::vector<QRgb>& now) {
     std::size_t showing = 0;
     for (std::size_t i = 0; i < points.size() && i < now.size(); ++i) {
         if (distance(now[i], points[i].expected) <= kSameWithin) {
             ++showing;
         }
     }
-    return share == Share::Most ? showing * 2 >= points.size() : showing * 10 >= points.size() * 9;
+    return showing * 2 >= points.size();
+}
+
+bool ScreenSample::allChanged(const std::vector<Seen>& then, const std::vector<QRgb>& now) {
+    for (std::size_t i = 0; i < then.size() && i < now.size(); ++i) {
+        if (distance(now[i], then[i].colour) <= kSameWithin) {
+            return false;
+        }
+    }
+    return true;
 }
 
 ScreenSample ScreenSample::take(WindowId window, const QRect& area, int alpha) {
@@ -117,10 +125,7 @@ ScreenSample ScreenSample::take(WindowId window, const QRect& area, int alpha) {
     return sample;
 }
 
-bool ScreenSample::screenShowsWindow(Share share) const {
-    if (m_places.empty()) {
-        return true;
-    }
+std::vector<std::pair<ScreenSample::Point, QRgb>> ScreenSample::readNow() const {
     // The window's pixels and the screen's, asked in one go.
     std::vector<PixelAt> wanted;
     for (const Place& place : m_places) {
@@ -130,8 +135,7 @@ bool ScreenSample::screenShowsWindow(Share share) const {
         wanted.push_back({rootWindow(), place.onScreen});
     }
     const auto read = readPixels(wanted);
-    std::vector<Point> telling;
-    std::vector<QRgb> now;
+    std::vector<std::pair<Point, QRgb>> points;
     for (std::size_t i = 0; i < m_places.size(); ++i) {
         const auto& own = read[i];
         const auto& screen = read[m_places.size() + i];
@@ -140,12 +144,57 @@ bool ScreenSample::screenShowsWindow(Share share) const {
         }
         const Point point{m_places[i].onScreen, m_places[i].before,
                           blend(*own, m_places[i].before, m_alpha)};
-        if (!ScreenSample::telling({point}).empty()) {
-            telling.push_back(point);
-            now.push_back(*screen);
+        if (!telling({point}).empty()) {
+            points.emplace_back(point, *screen);
         }
     }
-    return telling.empty() || show(telling, now, share);
+    return points;
+}
+
+bool ScreenSample::screenShowsWindow() const {
+    if (m_places.empty()) {
+        return true;
+    }
+    std::vector<Point> telling;
+    std::vector<QRgb> now;
+    for (const auto& [point, screen] : readNow()) {
+        telling.push_back(point);
+        now.push_back(screen);
+    }
+    return telling.empty() || mostShow(telling, now);
+}
+
+std::vector<ScreenSample::Seen> ScreenSample::coveredNow() const {
+    std::vector<Seen> covered;
+    if (m_places.empty()) {
+        return covered;
+    }
+    for (const auto& [point, screen] : readNow()) {
+        if (distance(screen, point.expected) > kSameWithin) {
+            covered.push_back({point.onScreen, screen});
+        }
+    }
+    return covered;
+}
+
+bool ScreenSample::uncovered(const std::vector<Seen>& then) {
+    if (then.empty() || !available()) {
+        return true;
+    }
+    std::vector<PixelAt> wanted;
+    for (const Seen& seen : then) {
+        wanted.push_back({rootWindow(), seen.onScreen});
+    }
+    const auto read = readPixels(wanted);
+    std::vector<Seen> known;
+    std::vector<QRgb> now;
+    for (std::size_t i = 0; i < read.size(); ++i) {
+        if (read[i]) {
+            known.push_back(then[i]);
+            now.push_back(*read[i]);
+        }
+    }
+    return allChanged(known, now);
 }
 
 }  // namespace x11

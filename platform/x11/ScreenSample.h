@@ -22,24 +22,35 @@ public:
     // where the window stands). `alpha` is the window's opacity, 0 to 255.
     static ScreenSample take(WindowId window, const QRect& area, int alpha);
 
-    // How much of the window the screen must show: most of it, where
-    // something may stay above the window (a panel, a window of ours that
-    // goes), or all but a few points, once nothing should.
-    enum class Share { Most, NearlyAll };
-    // Whether that share of the points at which the window differs from the
+    // Whether most of the points at which the window differs from the
     // screen before it show the window now (true where none differs: the
-    // screen then looks the same either way).
-    bool screenShowsWindow(Share share) const;
+    // screen then looks the same either way). Points where something stays
+    // above the window (a panel, a window of ours about to go) may show that.
+    bool screenShowsWindow() const;
+
+    // A point of the screen and the colour it shows.
+    struct Seen {
+        QPoint onScreen;
+        QRgb colour;
+    };
+    // The points where the screen shows something other than the window
+    // now: where windows above it stand.
+    std::vector<Seen> coveredNow() const;
+    // Whether each of those points shows something else now: what stood
+    // above the window has gone from the screen.
+    static bool uncovered(const std::vector<Seen>& then);
 
     struct Point {
         QPoint onScreen;
         QRgb before;
         QRgb expected;
     };
-    // The points that tell, out of those read: the pure rule the two calls
-    // above share, open to tests.
+    // The pure rules the calls above share, open to tests: the points that
+    // tell, out of those read; whether most of them show the window; whether
+    // each point seen then shows another colour now.
     static std::vector<Point> telling(std::vector<Point> points);
-    static bool show(const std::vector<Point>& points, const std::vector<QRgb>& now, Share share);
+    static bool mostShow(const std::vector<Point>& points, const std::vector<QRgb>& now);
+    static bool allChanged(const std::vector<Seen>& then, const std::vector<QRgb>& now);
     static QRgb blend(QRgb window, QRgb under, int alpha);
 
 private:
@@ -48,6 +59,9 @@ private:
         QPoint onScreen;
         QRgb before;
     };
+    // The telling points, each with what the screen shows there now.
+    std::vector<std::pair<Point, QRgb>> readNow() const;
+
     WindowId m_window{0};
     int m_alpha{255};
     std::vector<Place> m_places;

@@ -21,8 +21,7 @@ struct Row {
     QRgb window;
     int alpha;
     std::vector<Shows> now;
-    bool mostShown;
-    bool nearlyAllShown;
+    bool shown;
 };
 
 class ScreenSampleRows : public ::testing::TestWithParam<Row> {};
@@ -54,8 +53,7 @@ TEST_P(ScreenSampleRows, TellsAFrameWithTheWindowFromOneWithout) {
                 break;
         }
     }
-    EXPECT_EQ(ScreenSample::show(telling, now, ScreenSample::Share::Most), row.mostShown);
-    EXPECT_EQ(ScreenSample::show(telling, now, ScreenSample::Share::NearlyAll), row.nearlyAllShown);
+    EXPECT_EQ(ScreenSample::mostShow(telling, now), row.shown);
 }
 
 using enum Shows;
@@ -70,42 +68,46 @@ INSTANTIATE_TEST_SUITE_P(
             kPage,
             255,
             {Before, Before, Before, Before},
-            false,
             false},
-        Row{"WindowDrawn", kDesktop, kPage, 255, {Window, Window, Window, Window}, true, true},
+        Row{"WindowDrawn", kDesktop, kPage, 255, {Window, Window, Window, Window}, true},
         // Windows kept above part of it: ours that go, or a panel.
         Row{"OtherWindowsOverAThird",
             kDesktop,
             kPage,
             255,
             {Window, Window, Panel, Window, Window, Panel},
-            true,
-            false},
-        Row{"PanelOverOnePointInTwelve",
-            kDesktop,
-            kPage,
-            255,
-            {Window, Window, Window, Window, Window, Window, Window, Window, Window, Window, Window,
-             Panel},
-            true,
             true},
-        Row{"OnlyATopStripDrawn",
-            kDesktop,
-            kPage,
-            255,
-            {Window, Before, Before, Before},
-            false,
-            false},
+        Row{"OnlyATopStripDrawn", kDesktop, kPage, 255, {Window, Before, Before, Before}, false},
         // The dim: black at 122 of 255 over the screen, as compositors round it.
-        Row{"DimBlended",
-            kDesktop,
-            qRgb(0, 0, 0),
-            122,
-            {WindowRoundedOff, WindowRoundedOff},
-            true,
-            true},
-        Row{"DimNotYetDrawn", kDesktop, qRgb(0, 0, 0), 122, {Before, Before}, false, false}),
+        Row{"DimBlended", kDesktop, qRgb(0, 0, 0), 122, {WindowRoundedOff, WindowRoundedOff}, true},
+        Row{"DimNotYetDrawn", kDesktop, qRgb(0, 0, 0), 122, {Before, Before}, false}),
     [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
+
+// The folder view stood over part of the dim; the dialog comes once the
+// screen shows something else at each such point.
+struct GoneRow {
+    const char* name;
+    std::vector<QRgb> now;
+    bool gone;
+};
+
+class CoveringWindowsGone : public ::testing::TestWithParam<GoneRow> {};
+
+TEST_P(CoveringWindowsGone, OnceEveryPointTheyCoveredChanged) {
+    const std::vector<ScreenSample::Seen> covered{{QPoint(0, 0), kPage}, {QPoint(1, 0), kPanel}};
+    EXPECT_EQ(ScreenSample::allChanged(covered, GetParam().now), GetParam().gone);
+}
+
+const QRgb kDimmedDesktop = qRgb(104, 52, 26);
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, CoveringWindowsGone,
+    ::testing::Values(GoneRow{"StillThere", {kPage, kPanel}, false},
+                      GoneRow{"OneGone", {kDimmedDesktop, kPanel}, false},
+                      GoneRow{"BothGone", {kDimmedDesktop, kDimmedDesktop}, true},
+                      // A compositor's rounding is not a change.
+                      GoneRow{"RoundedOff", {qRgb(253, 255, 252), kDimmedDesktop}, false}),
+    [](const ::testing::TestParamInfo<GoneRow>& info) { return std::string(info.param.name); });
 
 TEST(ScreenSample, BlendsAsACompositorDoes) {
     // Measured under picom: black at 122 over (200,100,50) showed (104,52,26)
