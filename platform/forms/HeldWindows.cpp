@@ -83,7 +83,7 @@ protected:
 private:
     void releaseAfter(QPointer<QWidget> window, int ms, QElapsedTimer since) {
         QTimer::singleShot(ms, this, [this, window, since] {
-            if (since.elapsed() < x11::kMostAwaitedMs && x11::firstFramesUnderway(heldIds())) {
+            if (since.elapsed() < kMostHeldWhileDrawingMs && x11::firstFramesUnderway(heldIds())) {
                 releaseAfter(window, kLookAgainMs, since);
                 return;
             }

@@ -14,10 +14,13 @@ class QWidget;
 // above the new one (xfwm4 does with a full-screen one), and the new one could
 // never show. Only while a busy compositor is visibly on its way to the new
 // window (see x11::firstFramesUnderway) is it held longer, up to
-// x11::kMostAwaitedMs: a person would see the bare desktop meanwhile.
+// kMostHeldWhileDrawingMs: a person would see the bare desktop meanwhile. A
+// screen held longer would stand visibly past its time, and a window whose
+// pixels never show (moved by its manager as it came) would keep the old one.
 namespace forms {
 
 inline constexpr int kMostHeldMs = 150;
+inline constexpr int kMostHeldWhileDrawingMs = 400;
 
 // The window of a form that has just been unloaded, detached from it.
 void letWindowGo(QWidget* window);
