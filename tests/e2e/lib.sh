@@ -534,6 +534,9 @@ frames_start() {
         "$X_SESSION_FRAMES" >"$FRAMES_LOG.cast" 2>"$FRAMES_LOG.cast-log" &
         E2E_CHILDREN+=("$!")
         args+=(--cast "$FRAMES_LOG.cast")
+        # XWayland shows a window as soon as it is mapped and drawn: the
+        # program can keep none back until its dim is drawn or it is active.
+        known_limit_here shows-windows-as-mapped && args+=(--shown-as-mapped)
     fi
     # The dialog's caption is looked for at its 1x size; the dim beside it
     # in the primary monitor's bottom left corner. Without a compositor too:
@@ -574,5 +577,10 @@ frames_verdict() {
     exec {FRAMES_IN}>&-
     wait "$pid" || status=$?
     sed 's/^/# /' "$FRAMES_LOG"
+    local limits
+    limits=$(grep -c '^  limit at' "$FRAMES_LOG" || true)
+    while ((limits-- > 0)); do
+        known_limit shows-windows-as-mapped
+    done
     return "$status"
 }

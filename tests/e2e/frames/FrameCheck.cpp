@@ -1,6 +1,6 @@
 // x11-frame-check --background '#RRGGBB' [--dimmed-dialog TITLE] [--corner X,Y]
-//                 [--composited] [--cast FILE] [--failed-sheets DIR] [--sheets DIR]
-//                 [--prefix NAME]
+//                 [--composited] [--shown-as-mapped] [--cast FILE]
+//                 [--failed-sheets DIR] [--sheets DIR] [--prefix NAME]
 //
 // Follows the top-level windows of the process whose pid is the first line
 // of its standard input (started before the program, it misses nothing of
@@ -14,7 +14,8 @@
 // from the compositor's screen cast instead: FILE (a pipe) carries each frame
 // it presents, raw (see tools/x-session-frames), of the X screen's size; the
 // check is ready once the first one came. Each hand-over is judged
-// (see HandOver.h; --composited where a compositor presents the frames) and
+// (see HandOver.h; --composited where a compositor presents the frames,
+// --shown-as-mapped where the server shows a window as soon as it is mapped) and
 // printed on a line; a hand-over with a bad frame is
 // kept as a contact sheet in the failed-sheets folder, every one in the
 // sheets folder. Ends when its standard input closes; the exit status is 1
@@ -68,6 +69,10 @@ std::optional<Options> parse(int argc, char** argv) {
         const std::string name = argv[i];
         if (name == "--composited") {
             options.looks.composited = true;
+            continue;
+        }
+        if (name == "--shown-as-mapped") {
+            options.looks.shownAsMapped = true;
             continue;
         }
         if (++i == argc) {
@@ -203,7 +208,7 @@ private:
             // The cast's last frame is the screen as the hand-over finds it.
             m_current.emplace(++m_handOvers, m_options.looks);
             if (!m_cast->latest().isNull()) {
-                m_current->add(Frame{event.at, m_cast->latest(), {}, false, false});
+                m_current->add(Frame{event.at, m_cast->latest(), {}, false, false, {}});
             }
         } else if (!m_current) {
             m_current.emplace(++m_handOvers, m_options.looks);
@@ -220,7 +225,7 @@ private:
     // A cast frame stands for itself: the compositor sent it as it presented it.
     void onCastFrame(const QImage& image) {
         if (m_current && m_current->frames().size() * image.sizeInBytes() < kMostBytes) {
-            m_current->add(Frame{monotonicMicros(), image, {}, false, false});
+            m_current->add(Frame{monotonicMicros(), image, {}, false, false, {}});
         }
     }
 
@@ -253,7 +258,7 @@ private:
         const int height = m_screen->height_in_pixels;
         const QImage view(xcb_get_image_data(reply.get()), width, height,
                           xcb_get_image_data_length(reply.get()) / height, QImage::Format_RGB32);
-        m_current->add(Frame{now, view.copy(), {}, false, false});
+        m_current->add(Frame{now, view.copy(), {}, false, false, {}});
     }
 
     void finish() {
@@ -263,7 +268,7 @@ private:
             grab();
             xcb_damage_destroy(m_connection, m_damage);
         } else if (!m_cast->latest().isNull()) {
-            m_current->add(Frame{monotonicMicros(), m_cast->latest(), {}, false, false});
+            m_current->add(Frame{monotonicMicros(), m_cast->latest(), {}, false, false, {}});
         }
         HandOver& handOver = *m_current;
         handOver.judge();
@@ -272,6 +277,10 @@ private:
             if (!frame.faults.isEmpty()) {
                 std::printf("  bad frame at +%.1f ms: %s\n", (frame.at - handOver.start()) / 1000.0,
                             qPrintable(frame.faults.join("; ")));
+            }
+            if (!frame.limits.isEmpty()) {
+                std::printf("  limit at +%.1f ms: %s\n", (frame.at - handOver.start()) / 1000.0,
+                            qPrintable(frame.limits.join("; ")));
             }
         }
         const QString name = QString("%1-%2.png").arg(m_options.prefix).arg(handOver.number());
@@ -330,7 +339,8 @@ int main(int argc, char** argv) {
     if (!options) {
         std::fprintf(stderr,
                      "usage: x11-frame-check --background '#RRGGBB' [--dimmed-dialog TITLE] "
-                     "[--corner X,Y] [--composited] [--cast FILE] [--failed-sheets DIR] "
+                     "[--corner X,Y] [--composited] [--shown-as-mapped] [--cast FILE] "
+                     "[--failed-sheets DIR] "
                      "[--sheets DIR] [--prefix NAME]\n");
         return 2;
     }

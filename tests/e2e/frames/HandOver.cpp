@@ -135,7 +135,8 @@ void HandOver::judge() {
         frame.dialogShown = frame.dialogActive || near(seen, along(kInactive, shade), 12);
         if (frame.dialogShown && bare(frame.image, m_looks.bareCorner) &&
             !(m_looks.composited && presentedDimmed(index))) {
-            frame.faults << QString("\"%1\" on an undimmed screen").arg(m_looks.dimmedDialog);
+            (m_looks.shownAsMapped ? frame.limits : frame.faults)
+                << QString("\"%1\" on an undimmed screen").arg(m_looks.dimmedDialog);
         }
     }
     // The screen may keep still while the dialog waits for the focus: judged
@@ -144,7 +145,7 @@ void HandOver::judge() {
         const auto late = std::find_if(m_frames.begin(), m_frames.end(),
                                        [](const Frame& f) { return f.dialogActive; });
         Frame& judged = late != m_frames.end() ? *late : m_frames.back();
-        judged.faults
+        (m_looks.shownAsMapped ? judged.limits : judged.faults)
             << QString("\"%1\" inactive for %2 ms").arg(m_looks.dimmedDialog).arg(ms(inactive));
     }
     const auto firstActive = std::find_if(m_frames.begin(), m_frames.end(),

@@ -29,6 +29,8 @@ struct Frame {
     QStringList faults;
     bool dialogShown{false};
     bool dialogActive{false};
+    // What the program cannot mend on this server (see Looks::shownAsMapped).
+    QStringList limits;
 };
 
 // How long the dialog may show inactive: the window manager gives it the
@@ -40,6 +42,13 @@ struct Looks {
     QString dimmedDialog;    // title of the dialog that needs a dimmed screen, or empty
     QPoint bareCorner;       // a spot that no dialog covers
     bool composited{false};  // a compositor presents what the screen shows
+    // The server shows a window as soon as it is mapped and drawn, and tells
+    // no program when a compositor has presented it (XWayland): the program
+    // can neither keep the dialog back until its dim is drawn nor until it
+    // is active. The dialog on an undimmed screen, or inactive for long when
+    // it comes, is then a limit of that server, counted and not failed; the
+    // bare desktop, and the dialog turning inactive, still fail.
+    bool shownAsMapped{false};
 };
 
 class HandOver {

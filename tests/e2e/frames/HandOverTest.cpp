@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QPainter>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@ enum class Look {
     ActiveOnDim,    // the dialog, active, on the dimmed screen
     InactiveOnDim,  // the dialog, inactive, on the dimmed screen
     ActiveOnBare,   // the dialog, active, on the undimmed desktop
+    ActiveOnOld,    // the dialog, active, over the old screen, nothing dimmed
     Bare,           // the bare desktop where the old screen stood
     HalfPresented,  // ActiveOnDim above, OldScreen below: a look between two strips
 };
@@ -45,10 +47,10 @@ QImage screen(Look look) {
     const bool dimmed =
         look == Look::Dim || look == Look::ActiveOnDim || look == Look::InactiveOnDim;
     image.fill(dimmed ? kDimmed : kBackground);
-    if (look == Look::OldScreen) {
+    if (look == Look::OldScreen || look == Look::ActiveOnOld) {
         QPainter(&image).fillRect(QRect(200, 150, 600, 450), Qt::white);
     }
-    if (look == Look::ActiveOnDim || look == Look::ActiveOnBare) {
+    if (look == Look::ActiveOnDim || look == Look::ActiveOnBare || look == Look::ActiveOnOld) {
         drawCaption(image, QColor(0x0A, 0x24, 0x6A), QColor(0xA6, 0xCA, 0xF0));
     } else if (look == Look::InactiveOnDim) {
         drawCaption(image, QColor(0x80, 0x80, 0x80), QColor(0xC0, 0xC0, 0xC0));
@@ -69,13 +71,15 @@ struct Case {
     bool composited{false};
 };
 
-HandOver shutdownScene(const std::vector<Shown>& frames, bool composited = false) {
-    HandOver handOver(3, Looks{kBackground, "Shut Down Windows", kCorner, composited});
+HandOver shutdownScene(const std::vector<Shown>& frames, bool composited = false,
+                       bool shownAsMapped = false) {
+    HandOver handOver(3,
+                      Looks{kBackground, "Shut Down Windows", kCorner, composited, shownAsMapped});
     handOver.add(WindowEvent{0, true, false, 1, "Shut Down Windows", kDialog});
     handOver.add(WindowEvent{15'000, true, false, 2, "Form1", QRect(0, 0, 1024, 768)});
     handOver.add(WindowEvent{70'000, false, false, 3, "C:\\etc", QRect(200, 150, 600, 450)});
     for (const Shown& shown : frames) {
-        handOver.add(Frame{shown.atMs * Micros{1000}, screen(shown.look), {}, false, false});
+        handOver.add(Frame{shown.atMs * Micros{1000}, screen(shown.look), {}, false, false, {}});
     }
     handOver.judge();
     return handOver;
@@ -150,6 +154,40 @@ INSTANTIATE_TEST_SUITE_P(
              1,
              "on an undimmed screen"}),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+// On XWayland the program can keep no window back: the dialog before its dim
+// or its focus is counted as a limit of that server; what the program still
+// orders fails as anywhere.
+struct AsMappedCase {
+    const char* name;
+    std::vector<Shown> frames;
+    int badFrames;
+    int limitFrames;
+};
+
+class ShownAsMapped : public testing::TestWithParam<AsMappedCase> {};
+
+TEST_P(ShownAsMapped, CountsWhatTheServerShowsAndFailsTheRest) {
+    const AsMappedCase& c = GetParam();
+    const HandOver handOver = shutdownScene(c.frames, true, true);
+    EXPECT_EQ(handOver.badFrames(), c.badFrames) << firstFault(handOver);
+    const auto limits = std::count_if(handOver.frames().begin(), handOver.frames().end(),
+                                      [](const Frame& f) { return !f.limits.isEmpty(); });
+    EXPECT_EQ(limits, c.limitFrames);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HandOver, ShownAsMapped,
+    testing::Values(
+        AsMappedCase{
+            "DialogBeforeItsDim", {{0, OldScreen}, {40, ActiveOnOld}, {60, ActiveOnDim}}, 0, 1},
+        AsMappedCase{"ActiveLate", {{0, OldScreen}, {40, InactiveOnDim}, {300, ActiveOnDim}}, 0, 1},
+        AsMappedCase{"TurnsInactiveLater",
+                     {{0, OldScreen}, {40, ActiveOnDim}, {500, InactiveOnDim}, {900, ActiveOnDim}},
+                     1,
+                     0},
+        AsMappedCase{"BareBetweenScreens", {{0, OldScreen}, {30, Bare}, {60, ActiveOnDim}}, 1, 0}),
+    [](const testing::TestParamInfo<AsMappedCase>& info) { return std::string(info.param.name); });
 
 TEST(HandOverSummary, SaysHowLongTheDialogTurnedInactive) {
     const HandOver handOver = shutdownScene(
