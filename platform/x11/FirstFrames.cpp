@@ -81,6 +81,7 @@ public:
         // stands for, at every show: a user time of 0 on the map.
         handle->setProperty("_q_showWithoutActivating", wantedOnItsWay(topLevel));
         forget(topLevel);
+        m_lastExpected.start();
         Pending& p = m_pending.emplace_back();
         p.window = topLevel;
         p.since.start();
@@ -130,6 +131,10 @@ public:
                    p.since.elapsed() > kMostAwaitedMs;
         });
         return !m_pending.empty();
+    }
+
+    qint64 msSinceLastShow() const {
+        return m_lastExpected.isValid() ? m_lastExpected.elapsed() : -1;
     }
 
     bool underway(const std::vector<WindowId>& held) {
@@ -550,6 +555,7 @@ private:
     std::vector<Pending> m_pending;
     std::vector<std::pair<QPointer<QObject>, std::function<void()>>> m_waiters;
     QTimer m_batchTooLong;
+    QElapsedTimer m_lastExpected;
     bool m_samplePosted{false};
     // The windows revealed first, and the one revealed once they show.
     std::vector<QPointer<QWidget>> m_revealedFirst;
@@ -609,6 +615,11 @@ void reassertActivation() {
 bool firstFramesUnderway(const std::vector<WindowId>& held) {
     FirstFrameWatch* known = watch();
     return known != nullptr && known->underway(held);
+}
+
+qint64 msSinceLastShow() {
+    FirstFrameWatch* known = watch();
+    return known != nullptr ? known->msSinceLastShow() : -1;
 }
 
 bool firstFramesPending() {

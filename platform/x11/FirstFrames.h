@@ -55,6 +55,8 @@ void reassertActivation();
 // windows stands above it: busy, it drew frames it had composed before it
 // took the window on. The window is on its way.
 bool firstFramesUnderway(const std::vector<WindowId>& held);
+// How long ago the last window followed so was shown, -1 if none was.
+qint64 msSinceLastShow();
 // Whether some window followed so is not on the screen yet.
 bool firstFramesPending();
 // Calls back once no window waits for its first frame any more (at once if

@@ -88,7 +88,7 @@ bool ScreenSample::mostShow(const std::vector<Point>& points, const std::vector<
             ++showing;
         }
     }
-    return showing * 2 >= points.size();
+    return showing * 4 >= points.size() * 3;
 }
 
 bool ScreenSample::allChanged(const std::vector<Seen>& then, const std::vector<QRgb>& now) {

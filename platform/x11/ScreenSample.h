@@ -22,7 +22,7 @@ public:
     // where the window stands). `alpha` is the window's opacity, 0 to 255.
     static ScreenSample take(WindowId window, const QRect& area, int alpha);
 
-    // Whether most of the points at which the window differs from the
+    // Whether three in four of the points at which the window differs from the
     // screen before it show the window now (true where none differs: the
     // screen then looks the same either way). Points where something stays
     // above the window (a panel, a window of ours about to go) may show that.

@@ -70,13 +70,26 @@ INSTANTIATE_TEST_SUITE_P(
             {Before, Before, Before, Before},
             false},
         Row{"WindowDrawn", kDesktop, kPage, 255, {Window, Window, Window, Window}, true},
-        // Windows kept above part of it: ours that go, or a panel.
+        // Windows kept above part of it, ours that go or a panel: a quarter
+        // at most; a frame presented down to its middle is not the window.
+        Row{"OtherWindowsOverAQuarter",
+            kDesktop,
+            kPage,
+            255,
+            {Window, Window, Panel, Window},
+            true},
         Row{"OtherWindowsOverAThird",
             kDesktop,
             kPage,
             255,
             {Window, Window, Panel, Window, Window, Panel},
-            true},
+            false},
+        Row{"PresentedDownToItsMiddle",
+            kDesktop,
+            kPage,
+            255,
+            {Window, Window, Before, Before},
+            false},
         Row{"OnlyATopStripDrawn", kDesktop, kPage, 255, {Window, Before, Before, Before}, false},
         // The dim: black at 122 of 255 over the screen, as compositors round it.
         Row{"DimBlended", kDesktop, qRgb(0, 0, 0), 122, {WindowRoundedOff, WindowRoundedOff}, true},
