@@ -59,6 +59,7 @@ public:
             QCoreApplication::instance()->installEventFilter(this);
         }
         m_held.emplace_back(window);
+        x11::stackBeneathNewWindows(window);
         QElapsedTimer since;
         since.start();
         releaseAfter(window, kMostHeldMs, since);

@@ -19,6 +19,7 @@
 #include "platform/x11/ApplicationChild.h"
 #include "platform/x11/Compositor.h"
 #include "platform/x11/Connection.h"
+#include "platform/x11/FrameSync.h"
 #include "platform/x11/ScreenSample.h"
 #include "platform/x11/Translucency.h"
 
@@ -42,6 +43,12 @@ public:
                 c, xcb_damage_query_version(c, XCB_DAMAGE_MAJOR_VERSION, XCB_DAMAGE_MINOR_VERSION),
                 nullptr));
             m_damageEvent = static_cast<std::uint8_t>(damage->first_event + XCB_DAMAGE_NOTIFY);
+            application->installNativeEventFilter(this);
+        }
+        // On XWayland the screen holds nothing of what the Wayland compositor
+        // presents: there only the manager can tell when a window shows.
+        m_frameSync = opacityNeedsAlphaChannel() && FrameSync::offeredByManager();
+        if (m_frameSync && m_damageEvent == 0) {
             application->installNativeEventFilter(this);
         }
         m_batchTooLong.setSingleShot(true);
@@ -91,6 +98,11 @@ public:
         // the second could paint.
         m_batchTooLong.start();
         if (opacityNeedsAlphaChannel()) {
+            if (m_frameSync) {
+                FrameSync& sync = FrameSync::of(topLevel);
+                sync.holdBack();
+                p.concealed = sync.active();
+            }
             return;
         }
         if (compositorRunning() && m_damage == 0) {
@@ -137,6 +149,41 @@ public:
         return m_lastExpected.isValid() ? m_lastExpected.elapsed() : -1;
     }
 
+    bool observable() const { return m_frameSync || !opacityNeedsAlphaChannel(); }
+
+    // Where the manager stacks a new window that it did not activate beneath
+    // the active one (mutter), a window held over the new screen would stand
+    // over it, undimmed over a dim, after the new one is drawn.
+    void stackBeneathNew(QWidget* old) {
+        if (!m_frameSync || old->windowHandle() == nullptr) {
+            return;
+        }
+        const Pending* beneath = nullptr;
+        for (const Pending& p : m_pending) {
+            if (!p.shown && !p.window.isNull() && p.window != old &&
+                p.window->windowHandle() != nullptr &&
+                (beneath == nullptr || beneath->window == m_wanted)) {
+                beneath = &p;
+            }
+        }
+        if (beneath == nullptr) {
+            return;
+        }
+        xcb_client_message_event_t request{};
+        request.response_type = XCB_CLIENT_MESSAGE;
+        request.format = 32;
+        request.window = static_cast<WindowId>(old->windowHandle()->winId());
+        request.type = atom("_NET_RESTACK_WINDOW");
+        // As a pager would: the one source whose restacking mutter carries out.
+        request.data.data32[0] = 2;
+        request.data.data32[1] = static_cast<WindowId>(beneath->window->windowHandle()->winId());
+        request.data.data32[2] = XCB_STACK_MODE_BELOW;
+        xcb_send_event(connection(), 0, rootWindow(),
+                       XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                       reinterpret_cast<const char*>(&request));
+        flush();
+    }
+
     bool underway(const std::vector<WindowId>& held) {
         if (!pending()) {
             return false;
@@ -160,7 +207,10 @@ public:
             return -1;
         };
         return std::any_of(m_pending.begin(), m_pending.end(), [&](const Pending& p) {
-            if (!p.redrawn || p.shown || p.window.isNull()) {
+            // A window let go is drawn with the manager's next frame, which
+            // it tells.
+            const bool onItsWay = p.redrawn || (m_frameSync && p.watched);
+            if (!onItsWay || p.shown || p.window.isNull()) {
                 return false;
             }
             const qsizetype at = place(static_cast<WindowId>(p.window->windowHandle()->winId()));
@@ -198,11 +248,14 @@ public:
     }
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
-        if (m_damage == 0 || eventType != "xcb_generic_event_t") {
+        if (eventType != "xcb_generic_event_t") {
             return false;
         }
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        if ((event->response_type & 0x7f) != m_damageEvent) {
+        if (m_frameSync && (event->response_type & 0x7f) == XCB_CLIENT_MESSAGE) {
+            return frameMessage(*reinterpret_cast<const xcb_client_message_event_t*>(event));
+        }
+        if (m_damage == 0 || (event->response_type & 0x7f) != m_damageEvent) {
             return false;
         }
         const auto* notify = reinterpret_cast<const xcb_damage_notify_event_t*>(event);
@@ -246,9 +299,10 @@ private:
         qint64 whole{0};  // the window's area on the screen
         std::uint32_t marker{0};
         ScreenSample sample;
-        bool sampleDue{false};  // the screen has changed over all of it: read its pixels
-        bool redrawn{false};    // it has, since the window was revealed
-        bool inBatch{true};     // shown together with the others not yet ready
+        std::uint64_t frame{0};  // in step with the manager: the frame that shows it
+        bool sampleDue{false};   // the screen has changed over all of it: read its pixels
+        bool redrawn{false};     // it has, since the window was revealed
+        bool inBatch{true};      // shown together with the others not yet ready
         bool concealed{false};
         bool painted{false};
         bool watched{false};  // the screen's changes are followed
@@ -261,6 +315,50 @@ private:
             area += qint64{r.width()} * r.height();
         }
         return area;
+    }
+
+    // What the manager tells of the frames of windows in step with it. Qt
+    // knows neither message of a drawn frame and would warn of each.
+    bool frameMessage(const xcb_client_message_event_t& message) {
+        if (message.format == 32 && message.type == atom("WM_PROTOCOLS") &&
+            message.data.data32[0] == atom("_NET_WM_SYNC_REQUEST")) {
+            QWidget* window = QWidget::find(message.window);
+            if (FrameSync* sync = window != nullptr ? FrameSync::find(window) : nullptr) {
+                sync->answer((std::uint64_t{message.data.data32[3]} << 32) |
+                             message.data.data32[2]);
+                flush();
+            }
+            return false;
+        }
+        if (message.type == atom("_NET_WM_FRAME_TIMINGS")) {
+            return true;
+        }
+        const auto drawn = FrameSync::drawn(message);
+        if (!drawn) {
+            return false;
+        }
+        bool changed = false;
+        for (Pending& p : m_pending) {
+            if (p.watched && !p.shown && p.frame != 0 && drawn->value >= p.frame &&
+                !p.window.isNull() && p.window->windowHandle() != nullptr &&
+                static_cast<WindowId>(p.window->windowHandle()->winId()) == drawn->window) {
+                p.shown = true;
+                changed = true;
+            }
+        }
+        if (changed) {
+            revealLastIfFirstShown(false);
+            settle();
+        }
+        if (!m_overCleared.isNull() && !m_clearFrames.empty()) {
+            std::erase_if(m_clearFrames, [&drawn](const FrameAsked& asked) {
+                return asked.window == drawn->window && drawn->value >= asked.value;
+            });
+            if (m_clearFrames.empty()) {
+                revealOverCleared();
+            }
+        }
+        return true;
     }
 
     // A compositor redraws only what changed on the screen: where a window of
@@ -371,6 +469,15 @@ private:
         if (windows.empty()) {
             return;
         }
+        if (m_frameSync) {
+            for (Pending* p : windows) {
+                p->concealed = false;
+                p->frame = FrameSync::of(p->window).letGo();
+                p->watched = true;
+            }
+            flush();
+            return;
+        }
         if (m_damage == 0) {
             // Shown once Qt, told by the server that the window can be seen
             // again, has drawn it.
@@ -476,7 +583,7 @@ private:
                 last.push_back(&p);
             }
         }
-        if (!firstShown || m_damage == 0 || last.empty()) {
+        if (!firstShown || (m_damage == 0 && !m_frameSync) || last.empty()) {
             reveal(last);
             return;
         }
@@ -499,12 +606,35 @@ private:
         }
         m_overCleared = window;
         settle();
+        if (m_frameSync) {
+            askFramesWithoutOld();
+            return;
+        }
         const auto marker = xcb_get_input_focus(connection());
         xcb_discard_reply(connection(), marker.sequence);
         flush();
         m_clearMarker = marker.sequence;
         m_clearTooLate.start();
         revealOverClearedIfClear();
+    }
+
+    // In step with the manager, a frame of the windows revealed first that
+    // it draws after the old ones went shows them gone.
+    void askFramesWithoutOld() {
+        m_clearFrames.clear();
+        for (const QPointer<QWidget>& w : m_revealedFirst) {
+            FrameSync* sync = w.isNull() ? nullptr : FrameSync::find(w);
+            if (sync != nullptr && sync->active() && w->windowHandle() != nullptr) {
+                m_clearFrames.push_back(
+                    {static_cast<WindowId>(w->windowHandle()->winId()), sync->letGo()});
+            }
+        }
+        flush();
+        if (m_clearFrames.empty()) {
+            revealOverCleared();
+        } else {
+            m_clearTooLate.start();
+        }
     }
 
     void revealOverClearedIfClear() {
@@ -520,8 +650,13 @@ private:
         m_covered.clear();
         const QPointer<QWidget> window = m_overCleared;
         m_overCleared = nullptr;
+        m_clearFrames.clear();
         if (!window.isNull()) {
-            Translucency::of(window).reveal();
+            if (m_frameSync) {
+                FrameSync::of(window).letGo();
+            } else {
+                Translucency::of(window).reveal();
+            }
             flush();
         }
     }
@@ -551,6 +686,7 @@ private:
     }
 
     std::uint8_t m_damageEvent{0};
+    bool m_frameSync{false};
     xcb_damage_damage_t m_damage{0};
     std::vector<Pending> m_pending;
     std::vector<std::pair<QPointer<QObject>, std::function<void()>>> m_waiters;
@@ -569,6 +705,12 @@ private:
     QPointer<QWidget> m_overCleared;
     std::vector<ScreenSample::Seen> m_covered;
     std::uint32_t m_clearMarker{0};
+    // In step with the manager: the frames that show the old windows gone.
+    struct FrameAsked {
+        WindowId window;
+        std::uint64_t value;
+    };
+    std::vector<FrameAsked> m_clearFrames;
     QTimer m_clearTooLate;
     QPointer<QWidget> m_wanted;
     // A window asked to be active before its map: asked again once mapped.
@@ -589,7 +731,8 @@ FirstFrameWatch* watch() {
 }  // namespace
 
 bool firstFramesObservable() {
-    return available() && !opacityNeedsAlphaChannel();
+    FirstFrameWatch* known = watch();
+    return known != nullptr && known->observable();
 }
 
 void expectFirstFrame(QWidget* topLevel) {
@@ -609,6 +752,12 @@ void requestActivation(QWidget* topLevel) {
 void reassertActivation() {
     if (FirstFrameWatch* known = watch()) {
         known->reassertActivation();
+    }
+}
+
+void stackBeneathNewWindows(QWidget* old) {
+    if (FirstFrameWatch* known = watch()) {
+        known->stackBeneathNew(old);
     }
 }
 

@@ -14,8 +14,9 @@
 // extension), so the window is on the screen once the changes reported after
 // it was revealed have covered all of it and the screen's pixels show it (see
 // ScreenSample). On XWayland the Wayland compositor presents nothing that X
-// can see: there a window is never known to be shown, and whoever waits for
-// it waits for as long as it is willing to.
+// can see: there the manager tells when it has drawn a window in step with it
+// (FrameSync), where it offers that; elsewhere a window is never known to be
+// shown, and whoever waits for it waits for as long as it is willing to.
 //
 // The windows that the program shows together appear together, and the one
 // it last asked to activate is active when they do: they are kept off the
@@ -36,7 +37,7 @@ inline constexpr int kMostConcealedMs = 100;
 inline constexpr int kMostAwaitedMs = 1000;
 
 // Whether the program can tell when a window it shows is on the screen: not
-// on XWayland.
+// on XWayland, unless the manager tells it.
 bool firstFramesObservable();
 void expectFirstFrame(QWidget* topLevel);
 // Makes the window the active one: at once if it is on the screen, else once
@@ -50,6 +51,11 @@ void requestActivation(QWidget* topLevel);
 // window manager that kept the focus from a new window while the user typed
 // in the one now gone (openbox) lets it have it now.
 void reassertActivation();
+// Puts an old window that stays on the screen until the new ones show
+// beneath them, where the manager may have stacked a new one that it did not
+// activate beneath the active one (XWayland, in step with the manager): the
+// new screen then covers the old one as soon as it is drawn.
+void stackBeneathNewWindows(QWidget* old);
 // Whether a compositor has redrawn all of a window awaited since it was
 // revealed, and the screen still does not show it, though none of the held
 // windows stands above it: busy, it drew frames it had composed before it

@@ -1,0 +1,330 @@
+// x11::FrameSync on a real X server without a window manager: a stand-in
+// manager on a connection of its own says what it supports, reads the
+// window's counters as a compositor would, asks for a frame after a change of
+// size, and tells frames drawn.
+#include "platform/x11/FrameSync.h"
+
+#include <gtest/gtest.h>
+#include <xcb/sync.h>
+#include <xcb/xcb.h>
+
+#include <QAbstractNativeEventFilter>
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QWidget>
+#include <QWindow>
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/x11/Connection.h"
+
+namespace {
+
+struct FreeDeleter {
+    void operator()(void* p) const { std::free(p); }
+};
+template <typename T>
+using Reply = std::unique_ptr<T, FreeDeleter>;
+
+// The time a frame is told drawn at: marks the stand-in's message.
+constexpr uint32_t kDrawnAt = 12345;
+
+class StandInManager {
+public:
+    StandInManager() : m_c(xcb_connect(nullptr, nullptr)) {
+        m_root = xcb_setup_roots_iterator(xcb_get_setup(m_c)).data->root;
+        const uint32_t redirect = XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT;
+        const Reply<xcb_generic_error_t> refused{xcb_request_check(
+            m_c, xcb_change_window_attributes_checked(m_c, m_root, XCB_CW_EVENT_MASK, &redirect))};
+        m_ready = refused == nullptr;
+        std::free(xcb_sync_initialize_reply(
+            m_c, xcb_sync_initialize(m_c, XCB_SYNC_MAJOR_VERSION, XCB_SYNC_MINOR_VERSION),
+            nullptr));
+    }
+    ~StandInManager() {
+        xcb_delete_property(m_c, m_root, atom("_NET_SUPPORTED"));
+        xcb_disconnect(m_c);
+    }
+    StandInManager(const StandInManager&) = delete;
+    StandInManager& operator=(const StandInManager&) = delete;
+
+    bool ready() const { return m_ready; }
+
+    xcb_atom_t atom(const char* name) {
+        const Reply<xcb_intern_atom_reply_t> reply{xcb_intern_atom_reply(
+            m_c, xcb_intern_atom(m_c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr)};
+        return reply ? reply->atom : XCB_NONE;
+    }
+
+    void supports(const std::vector<const char*>& names) {
+        std::vector<xcb_atom_t> atoms;
+        for (const char* name : names) {
+            atoms.push_back(atom(name));
+        }
+        xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, m_root, atom("_NET_SUPPORTED"),
+                            XCB_ATOM_ATOM, 32, static_cast<uint32_t>(atoms.size()), atoms.data());
+        xcb_flush(m_c);
+    }
+
+    // Maps what is asked, reading the window's frame counter as it does, as
+    // a manager does when it takes a window on.
+    void serve() {
+        while (auto* raw = xcb_poll_for_event(m_c)) {
+            const Reply<xcb_generic_event_t> event{raw};
+            if ((event->response_type & 0x7f) == XCB_MAP_REQUEST) {
+                const xcb_window_t window = reinterpret_cast<xcb_map_request_event_t*>(raw)->window;
+                const std::vector<uint32_t> counters =
+                    cardinals(window, "_NET_WM_SYNC_REQUEST_COUNTER");
+                if (counters.size() == 2) {
+                    frameCounterAtMap = counterValue(counters[1]);
+                }
+                xcb_map_window(m_c, window);
+            }
+        }
+        xcb_flush(m_c);
+    }
+
+    std::vector<uint32_t> cardinals(xcb_window_t window, const char* name) {
+        const Reply<xcb_get_property_reply_t> reply{xcb_get_property_reply(
+            m_c, xcb_get_property(m_c, 0, window, atom(name), XCB_GET_PROPERTY_TYPE_ANY, 0, 16),
+            nullptr)};
+        std::vector<uint32_t> values;
+        if (reply && reply->format == 32) {
+            const auto* first = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
+            values.assign(first, first + xcb_get_property_value_length(reply.get()) / 4);
+        }
+        return values;
+    }
+
+    std::optional<std::uint64_t> counterValue(uint32_t counter) {
+        const Reply<xcb_sync_query_counter_reply_t> reply{
+            xcb_sync_query_counter_reply(m_c, xcb_sync_query_counter(m_c, counter), nullptr)};
+        if (!reply) {
+            return std::nullopt;
+        }
+        return (std::uint64_t{static_cast<uint32_t>(reply->counter_value.hi)} << 32) |
+               reply->counter_value.lo;
+    }
+
+    // The frame counter's value as the manager reads it now.
+    std::optional<std::uint64_t> frameCounter(xcb_window_t window) {
+        const std::vector<uint32_t> counters = cardinals(window, "_NET_WM_SYNC_REQUEST_COUNTER");
+        return counters.size() == 2 ? counterValue(counters[1]) : std::nullopt;
+    }
+
+    // As a compositor tells a client that a frame with its window is drawn.
+    void tellDrawn(xcb_window_t window, std::uint64_t value) {
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = window;
+        message.type = atom("_NET_WM_FRAME_DRAWN");
+        message.data.data32[0] = static_cast<uint32_t>(value);
+        message.data.data32[1] = static_cast<uint32_t>(value >> 32);
+        message.data.data32[2] = kDrawnAt;
+        xcb_send_event(m_c, 0, window, XCB_EVENT_MASK_NO_EVENT,
+                       reinterpret_cast<const char*>(&message));
+        xcb_flush(m_c);
+    }
+
+    std::optional<std::uint64_t> frameCounterAtMap;
+
+private:
+    xcb_connection_t* m_c;
+    xcb_window_t m_root{0};
+    bool m_ready{false};
+};
+
+StandInManager* manager = nullptr;
+
+// Until it holds, or a generous while on a loaded machine.
+bool spinUntil(const std::function<bool()>& done) {
+    QDeadlineTimer deadline(10000);
+    while (!done()) {
+        if (deadline.hasExpired()) {
+            return false;
+        }
+        manager->serve();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+// The manager's messages as the program's connection receives them.
+class MessageWatch : public QAbstractNativeEventFilter {
+public:
+    MessageWatch() { qApp->installNativeEventFilter(this); }
+    ~MessageWatch() override { qApp->removeNativeEventFilter(this); }
+    MessageWatch(const MessageWatch&) = delete;
+    MessageWatch& operator=(const MessageWatch&) = delete;
+
+    bool nativeEventFilter(const QByteArray&, void* message, qintptr*) override {
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) == XCB_CLIENT_MESSAGE) {
+            messages.push_back(*reinterpret_cast<const xcb_client_message_event_t*>(event));
+            return true;
+        }
+        return false;
+    }
+    std::vector<xcb_client_message_event_t> messages;
+};
+
+std::unique_ptr<QWidget> unshownWindow() {
+    auto window = std::make_unique<QWidget>();
+    window->setGeometry(100, 100, 200, 150);
+    return window;
+}
+
+xcb_window_t idOf(const QWidget& window) {
+    return static_cast<xcb_window_t>(window.winId());
+}
+
+struct OfferRow {
+    const char* name;
+    std::vector<const char*> supported;
+    bool offered;
+};
+
+class FrameSyncOffer : public ::testing::TestWithParam<OfferRow> {};
+
+TEST_P(FrameSyncOffer, OnlyWhereTheManagerTellsFramesDrawn) {
+    manager->supports(GetParam().supported);
+    EXPECT_EQ(x11::FrameSync::offeredByManager(), GetParam().offered);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Managers, FrameSyncOffer,
+    ::testing::Values(OfferRow{"Mutter", {"_NET_WM_SYNC_REQUEST", "_NET_WM_FRAME_DRAWN"}, true},
+                      OfferRow{"BasicSyncOnly", {"_NET_WM_SYNC_REQUEST"}, false},
+                      OfferRow{"Nothing", {}, false}),
+    [](const ::testing::TestParamInfo<OfferRow>& info) { return info.param.name; });
+
+TEST(FrameSync, KeepsQtsCounterFirstAndAddsTheFrameCounter) {
+    const auto window = unshownWindow();
+    const std::vector<uint32_t> qts =
+        manager->cardinals(idOf(*window), "_NET_WM_SYNC_REQUEST_COUNTER");
+    ASSERT_EQ(qts.size(), 1u) << "Qt names one counter as it makes the window";
+
+    x11::FrameSync& sync = x11::FrameSync::of(window.get());
+    xcb_flush(x11::connection());
+    ASSERT_TRUE(sync.active());
+    const std::vector<uint32_t> both =
+        manager->cardinals(idOf(*window), "_NET_WM_SYNC_REQUEST_COUNTER");
+    ASSERT_EQ(both.size(), 2u);
+    EXPECT_EQ(both[0], qts[0]) << "Qt still answers the manager's requests on its own";
+    EXPECT_NE(both[1], qts[0]);
+    EXPECT_EQ(manager->counterValue(both[1]), std::uint64_t{0}) << "even: nothing held back";
+}
+
+TEST(FrameSync, AWindowHeldBackAtItsMapIsLetGoWithAFrameToAwait) {
+    const auto window = unshownWindow();
+    x11::FrameSync& sync = x11::FrameSync::of(window.get());
+    sync.holdBack();
+    manager->frameCounterAtMap.reset();
+    window->show();
+    ASSERT_TRUE(spinUntil([] { return manager->frameCounterAtMap.has_value(); }));
+    EXPECT_EQ(*manager->frameCounterAtMap % 2, 1u) << "odd at the map: nothing of it drawn";
+
+    const std::uint64_t frame = sync.letGo();
+    xcb_flush(x11::connection());
+    EXPECT_EQ(frame % 2, 0u);
+    EXPECT_GT(frame, *manager->frameCounterAtMap);
+    EXPECT_EQ(manager->frameCounter(idOf(*window)), frame);
+
+    // Let go again, it asks for a frame of its own.
+    const std::uint64_t next = sync.letGo();
+    xcb_flush(x11::connection());
+    EXPECT_EQ(next % 2, 0u);
+    EXPECT_GT(next, frame);
+    EXPECT_EQ(manager->frameCounter(idOf(*window)), next);
+}
+
+struct AnswerRow {
+    const char* name;
+    bool heldBack;
+    std::uint64_t asked;
+};
+
+class FrameSyncAnswer : public ::testing::TestWithParam<AnswerRow> {};
+
+// The manager holds a window's frames until the frame counter reaches what
+// it asked for after a change of size: never reached, it would wait until it
+// gives up.
+TEST_P(FrameSyncAnswer, TheCounterReachesWhatTheManagerAskedOnceLetGo) {
+    const AnswerRow& row = GetParam();
+    const auto window = unshownWindow();
+    x11::FrameSync& sync = x11::FrameSync::of(window.get());
+    if (row.heldBack) {
+        sync.holdBack();
+    }
+    sync.answer(row.asked);
+    xcb_flush(x11::connection());
+    const auto now = manager->frameCounter(idOf(*window));
+    ASSERT_TRUE(now.has_value());
+    if (row.heldBack) {
+        EXPECT_EQ(*now % 2, 1u) << "still held back";
+        const std::uint64_t frame = sync.letGo();
+        xcb_flush(x11::connection());
+        EXPECT_GE(frame, row.asked);
+        EXPECT_EQ(frame % 2, 0u);
+        EXPECT_EQ(manager->frameCounter(idOf(*window)), frame);
+    } else {
+        EXPECT_GE(*now, row.asked);
+        EXPECT_EQ(*now % 2, 0u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, FrameSyncAnswer,
+    ::testing::Values(AnswerRow{"WhileShown", false, 240}, AnswerRow{"OddWhileShown", false, 241},
+                      AnswerRow{"WhileHeldBack", true, 241},
+                      AnswerRow{"BeyondThirtyTwoBits", false, (std::uint64_t{1} << 32) + 6}),
+    [](const ::testing::TestParamInfo<AnswerRow>& info) { return info.param.name; });
+
+TEST(FrameSync, ReadsTheFrameTheManagerTellsDrawn) {
+    const auto window = unshownWindow();
+    const xcb_window_t id = idOf(*window);
+    MessageWatch watch;
+    const std::uint64_t value = (std::uint64_t{3} << 32) + 8;
+    manager->tellDrawn(id, value);
+    // Qt's own messages about its windows reach the program too.
+    ASSERT_TRUE(spinUntil([&watch] {
+        return std::any_of(
+            watch.messages.begin(), watch.messages.end(),
+            [](const xcb_client_message_event_t& m) { return m.data.data32[2] == kDrawnAt; });
+    }));
+    std::vector<x11::FrameSync::Drawn> told;
+    for (const xcb_client_message_event_t& message : watch.messages) {
+        if (const auto drawn = x11::FrameSync::drawn(message)) {
+            told.push_back(*drawn);
+        }
+    }
+    ASSERT_EQ(told.size(), 1u) << "of " << watch.messages.size() << " messages";
+    EXPECT_EQ(told.front().window, id);
+    EXPECT_EQ(told.front().value, value);
+
+    xcb_client_message_event_t timings = watch.messages.back();
+    timings.type = manager->atom("_NET_WM_FRAME_TIMINGS");
+    EXPECT_FALSE(x11::FrameSync::drawn(timings).has_value()) << "the timings tell no frame drawn";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    StandInManager standIn;
+    if (!standIn.ready()) {
+        std::fprintf(stderr, "another window manager runs on this display\n");
+        return 1;
+    }
+    manager = &standIn;
+    QApplication application(argc, argv);
+    return RUN_ALL_TESTS();
+}
