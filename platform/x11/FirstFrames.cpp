@@ -13,6 +13,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "platform/x11/Activation.h"
@@ -197,10 +198,12 @@ public:
             if (!stacking) {
                 return -1;
             }
-            const auto* ids = reinterpret_cast<const WindowId*>(stacking->constData());
             const qsizetype count = stacking->size() / qsizetype{sizeof(WindowId)};
             for (qsizetype i = 0; i < count; ++i) {
-                if (ids[i] == window) {
+                WindowId id = 0;
+                std::memcpy(&id, stacking->constData() + i * qsizetype{sizeof(WindowId)},
+                            sizeof(WindowId));
+                if (id == window) {
                     return i;
                 }
             }

@@ -75,9 +75,12 @@ QRgb ScreenSample::blend(QRgb window, QRgb under, int alpha) {
                 mix(qBlue(window), qBlue(under)));
 }
 
+bool ScreenSample::tells(const Point& point) {
+    return distance(point.before, point.expected) >= kTellsFrom;
+}
+
 std::vector<ScreenSample::Point> ScreenSample::telling(std::vector<Point> points) {
-    std::erase_if(points,
-                  [](const Point& p) { return distance(p.before, p.expected) < kTellsFrom; });
+    std::erase_if(points, [](const Point& p) { return !tells(p); });
     return points;
 }
 
@@ -144,7 +147,7 @@ std::vector<std::pair<ScreenSample::Point, QRgb>> ScreenSample::readNow() const 
         }
         const Point point{m_places[i].onScreen, m_places[i].before,
                           blend(*own, m_places[i].before, m_alpha)};
-        if (!telling({point}).empty()) {
+        if (tells(point)) {
             points.emplace_back(point, *screen);
         }
     }

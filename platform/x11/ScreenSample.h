@@ -45,9 +45,11 @@ public:
         QRgb before;
         QRgb expected;
     };
-    // The pure rules the calls above share, open to tests: the points that
-    // tell, out of those read; whether most of them show the window; whether
-    // each point seen then shows another colour now.
+    // The pure rules the calls above share, open to tests: whether a point
+    // tells the window from what the screen showed before it; the points
+    // that tell, out of those read; whether most of them show the window;
+    // whether each point seen then shows another colour now.
+    static bool tells(const Point& point);
     static std::vector<Point> telling(std::vector<Point> points);
     static bool mostShow(const std::vector<Point>& points, const std::vector<QRgb>& now);
     static bool allChanged(const std::vector<Seen>& then, const std::vector<QRgb>& now);
