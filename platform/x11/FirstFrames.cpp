@@ -31,6 +31,9 @@ namespace {
 constexpr auto kObjectName = "x11FirstFrames";
 // How soon the screen is read again after it showed a window only in part.
 constexpr int kLookAgainMs = 16;
+// How long a window let go in step with the manager goes without a frame
+// before it is let go again.
+constexpr int kLetGoAgainMs = 50;
 
 class FirstFrameWatch : public QObject, public QAbstractNativeEventFilter {
 public:
@@ -67,12 +70,20 @@ public:
             }
             readSamples();
         });
+        m_letGoAgain.setSingleShot(true);
+        m_letGoAgain.setInterval(kLetGoAgainMs);
+        connect(&m_letGoAgain, &QTimer::timeout, this, [this] { letGoAgain(); });
         connect(&m_revealLastTooLate, &QTimer::timeout, this,
                 [this] { revealLastIfFirstShown(true); });
         // After the caption's repaint that the activation brings.
         connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this] {
             QMetaObject::invokeMethod(
-                this, [this] { tryEndBatch(); }, Qt::QueuedConnection);
+                this,
+                [this] {
+                    tryEndBatch();
+                    revealLastIfFirstShown(false);
+                },
+                Qt::QueuedConnection);
         });
     }
 
@@ -239,6 +250,9 @@ public:
                 }
             }
             if (handle->isExposed()) {
+                if (std::erase(m_letGoWhenMapped, QPointer<QWindow>(handle)) > 0) {
+                    letGoMapped(handle);
+                }
                 handle->removeEventFilter(this);
                 // Qt paints the window as it handles this event: what follows
                 // it in the queue comes after the paint.
@@ -460,7 +474,9 @@ private:
             // revealed windows on in the order revealed, so once it has the
             // others there is no frame of it without them.
             m_revealLastSince.start();
-            m_revealLastTooLate.start(kMostConcealedMs);
+            // In step with the manager, which tells every frame, the dim is
+            // awaited as long as anything is.
+            m_revealLastTooLate.start(m_frameSync ? kMostAwaitedMs : kMostConcealedMs);
         }
         settle();
     }
@@ -475,10 +491,11 @@ private:
         if (m_frameSync) {
             for (Pending* p : windows) {
                 p->concealed = false;
-                p->frame = FrameSync::of(p->window).letGo();
                 p->watched = true;
+                p->frame = letGoOnceMapped(p->window);
             }
             flush();
+            m_letGoAgain.start();
             return;
         }
         if (m_damage == 0) {
@@ -562,6 +579,11 @@ private:
         if (!firstShown && !late) {
             return;
         }
+        // Nor, in step with the manager, before it is active: the manager
+        // draws it as soon as it is let go, with the caption it has then.
+        if (m_frameSync && !late && !m_revealLast->isActiveWindow()) {
+            return;
+        }
         // Never over a screen that is not even painted: revealed, a window
         // with nothing drawn yet is left out of the frames that show the
         // dialog, however long the program was held up before it painted.
@@ -621,6 +643,54 @@ private:
         revealOverClearedIfClear();
     }
 
+    // In step with the manager, a window is let go once it is mapped: the
+    // manager follows its counter from when it takes the window on, and
+    // misses a change made in between (mutter reads the value, then waits
+    // for a change from the one the counter has by then). Returns the value
+    // of the frame that shows it, 0 until then.
+    std::uint64_t letGoOnceMapped(QWidget* window) {
+        QWindow* handle = window->windowHandle();
+        if (handle != nullptr && !handle->isExposed()) {
+            m_letGoWhenMapped.emplace_back(handle);
+            handle->installEventFilter(this);
+            return 0;
+        }
+        return FrameSync::of(window).letGo();
+    }
+
+    void letGoMapped(QWindow* handle) {
+        QWidget* window = QWidget::find(handle->winId());
+        if (window == nullptr) {
+            return;
+        }
+        const std::uint64_t frame = FrameSync::of(window).letGo();
+        flush();
+        for (Pending& p : m_pending) {
+            if (p.window == window && p.watched && p.frame == 0) {
+                p.frame = frame;
+            }
+        }
+        m_letGoAgain.start();
+    }
+
+    // A change the manager missed all the same (a busy one, taking a window
+    // on as it is let go) is made again, until it tells the frame drawn.
+    void letGoAgain() {
+        bool waiting = false;
+        if (pending()) {
+            for (Pending& p : m_pending) {
+                if (p.watched && !p.shown && p.frame != 0 && !p.window.isNull()) {
+                    FrameSync::of(p.window).letGo();
+                    waiting = true;
+                }
+            }
+        }
+        if (waiting) {
+            flush();
+            m_letGoAgain.start();
+        }
+    }
+
     // In step with the manager, a frame of the windows revealed first that
     // it draws after the old ones went shows them gone.
     void askFramesWithoutOld() {
@@ -636,7 +706,7 @@ private:
         if (m_clearFrames.empty()) {
             revealOverCleared();
         } else {
-            m_clearTooLate.start();
+            m_clearTooLate.start(kMostAwaitedMs);
         }
     }
 
@@ -656,7 +726,7 @@ private:
         m_clearFrames.clear();
         if (!window.isNull()) {
             if (m_frameSync) {
-                FrameSync::of(window).letGo();
+                letGoOnceMapped(window);
             } else {
                 Translucency::of(window).reveal();
             }
@@ -714,6 +784,10 @@ private:
         std::uint64_t value;
     };
     std::vector<FrameAsked> m_clearFrames;
+    // In step with the manager: windows let go once mapped, and again while
+    // no frame shows them.
+    std::vector<QPointer<QWindow>> m_letGoWhenMapped;
+    QTimer m_letGoAgain;
     QTimer m_clearTooLate;
     QPointer<QWidget> m_wanted;
     // A window asked to be active before its map: asked again once mapped.
