@@ -534,9 +534,9 @@ frames_start() {
         "$X_SESSION_FRAMES" >"$FRAMES_LOG.cast" 2>"$FRAMES_LOG.cast-log" &
         E2E_CHILDREN+=("$!")
         args+=(--cast "$FRAMES_LOG.cast")
-        # XWayland shows a window as soon as it is mapped and drawn: where
-        # the manager does not say when it has drawn one, the program can
-        # keep none back until its dim is drawn or it is active.
+        # XWayland shows a window as soon as it is mapped and drawn: the
+        # program keeps one back only where the manager holds it back, and
+        # XWayland may hand the manager a first frame before it does.
         known_limit_here shows-windows-as-mapped && args+=(--shown-as-mapped)
     fi
     # The dialog's caption is looked for at its 1x size; the dim beside it

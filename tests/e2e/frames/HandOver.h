@@ -42,13 +42,13 @@ struct Looks {
     QString dimmedDialog;    // title of the dialog that needs a dimmed screen, or empty
     QPoint bareCorner;       // a spot that no dialog covers
     bool composited{false};  // a compositor presents what the screen shows
-    // The server shows a window as soon as it is mapped and drawn, and
-    // nothing tells a program when a compositor has presented it (XWayland
-    // under a manager that does not say when it has drawn one): the program
-    // can neither keep the dialog back until its dim is drawn nor until it
-    // is active. The dialog on an undimmed screen, or inactive for long when
-    // it comes, is then a limit of that server, counted and not failed; the
-    // bare desktop, and the dialog turning inactive, still fail.
+    // The server shows a window as soon as it is mapped and drawn (XWayland):
+    // the program keeps the dialog back until its dim is drawn and it is
+    // active only where the manager holds it back, and the server may hand
+    // the manager a first frame before it does. The dialog on an undimmed
+    // screen, or inactive for long when it comes, is then a limit of that
+    // server, counted and not failed; the bare desktop, and the dialog
+    // turning inactive, still fail.
     bool shownAsMapped{false};
 };
 
