@@ -176,9 +176,19 @@ public:
     std::vector<xcb_client_message_event_t> messages;
 };
 
+// The manager asks on a connection of its own: what the program sent must
+// have been handled before it asks, which an answer on the program's
+// connection proves.
+void handledByServer() {
+    xcb_connection_t* c = x11::connection();
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+}
+
 std::unique_ptr<QWidget> unshownWindow() {
     auto window = std::make_unique<QWidget>();
     window->setGeometry(100, 100, 200, 150);
+    window->winId();
+    handledByServer();
     return window;
 }
 
@@ -213,7 +223,7 @@ TEST(FrameSync, KeepsQtsCounterFirstAndAddsTheFrameCounter) {
     ASSERT_EQ(qts.size(), 1u) << "Qt names one counter as it makes the window";
 
     x11::FrameSync& sync = x11::FrameSync::of(window.get());
-    xcb_flush(x11::connection());
+    handledByServer();
     ASSERT_TRUE(sync.active());
     const std::vector<uint32_t> both =
         manager->cardinals(idOf(*window), "_NET_WM_SYNC_REQUEST_COUNTER");
@@ -233,14 +243,14 @@ TEST(FrameSync, AWindowHeldBackAtItsMapIsLetGoWithAFrameToAwait) {
     EXPECT_EQ(*manager->frameCounterAtMap % 2, 1u) << "odd at the map: nothing of it drawn";
 
     const std::uint64_t frame = sync.letGo();
-    xcb_flush(x11::connection());
+    handledByServer();
     EXPECT_EQ(frame % 2, 0u);
     EXPECT_GT(frame, *manager->frameCounterAtMap);
     EXPECT_EQ(manager->frameCounter(idOf(*window)), frame);
 
     // Let go again, it asks for a frame of its own.
     const std::uint64_t next = sync.letGo();
-    xcb_flush(x11::connection());
+    handledByServer();
     EXPECT_EQ(next % 2, 0u);
     EXPECT_GT(next, frame);
     EXPECT_EQ(manager->frameCounter(idOf(*window)), next);
@@ -265,13 +275,13 @@ TEST_P(FrameSyncAnswer, TheCounterReachesWhatTheManagerAskedOnceLetGo) {
         sync.holdBack();
     }
     sync.answer(row.asked);
-    xcb_flush(x11::connection());
+    handledByServer();
     const auto now = manager->frameCounter(idOf(*window));
     ASSERT_TRUE(now.has_value());
     if (row.heldBack) {
         EXPECT_EQ(*now % 2, 1u) << "still held back";
         const std::uint64_t frame = sync.letGo();
-        xcb_flush(x11::connection());
+        handledByServer();
         EXPECT_GE(frame, row.asked);
         EXPECT_EQ(frame % 2, 0u);
         EXPECT_EQ(manager->frameCounter(idOf(*window)), frame);
