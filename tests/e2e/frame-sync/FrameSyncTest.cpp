@@ -10,7 +10,6 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -24,83 +23,37 @@
 #include <vector>
 
 #include "platform/x11/Connection.h"
+#include "tests/e2e/StandInManager.h"
 
 namespace {
 
-struct FreeDeleter {
-    void operator()(void* p) const { std::free(p); }
-};
-template <typename T>
-using Reply = std::unique_ptr<T, FreeDeleter>;
+using standin::Reply;
 
 // The time a frame is told drawn at: marks the stand-in's message.
 constexpr uint32_t kDrawnAt = 12345;
 
-class StandInManager {
+// The compositor's part of the protocol, played by the stand-in manager.
+class FrameManager {
 public:
-    StandInManager() : m_c(xcb_connect(nullptr, nullptr)) {
-        m_root = xcb_setup_roots_iterator(xcb_get_setup(m_c)).data->root;
-        const uint32_t redirect = XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT;
-        const Reply<xcb_generic_error_t> refused{xcb_request_check(
-            m_c, xcb_change_window_attributes_checked(m_c, m_root, XCB_CW_EVENT_MASK, &redirect))};
-        m_ready = refused == nullptr;
+    explicit FrameManager(standin::Manager& manager)
+        : m_manager(manager), m_c(manager.connection()) {
         std::free(xcb_sync_initialize_reply(
             m_c, xcb_sync_initialize(m_c, XCB_SYNC_MAJOR_VERSION, XCB_SYNC_MINOR_VERSION),
             nullptr));
-    }
-    ~StandInManager() {
-        xcb_delete_property(m_c, m_root, atom("_NET_SUPPORTED"));
-        xcb_disconnect(m_c);
-    }
-    StandInManager(const StandInManager&) = delete;
-    StandInManager& operator=(const StandInManager&) = delete;
-
-    bool ready() const { return m_ready; }
-
-    xcb_atom_t atom(const char* name) {
-        const Reply<xcb_intern_atom_reply_t> reply{xcb_intern_atom_reply(
-            m_c, xcb_intern_atom(m_c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr)};
-        return reply ? reply->atom : XCB_NONE;
-    }
-
-    void supports(const std::vector<const char*>& names) {
-        std::vector<xcb_atom_t> atoms;
-        for (const char* name : names) {
-            atoms.push_back(atom(name));
-        }
-        xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, m_root, atom("_NET_SUPPORTED"),
-                            XCB_ATOM_ATOM, 32, static_cast<uint32_t>(atoms.size()), atoms.data());
-        xcb_flush(m_c);
-    }
-
-    // Maps what is asked, reading the window's frame counter as it does, as
-    // a manager does when it takes a window on.
-    void serve() {
-        while (auto* raw = xcb_poll_for_event(m_c)) {
-            const Reply<xcb_generic_event_t> event{raw};
-            if ((event->response_type & 0x7f) == XCB_MAP_REQUEST) {
-                const xcb_window_t window = reinterpret_cast<xcb_map_request_event_t*>(raw)->window;
-                const std::vector<uint32_t> counters =
-                    cardinals(window, "_NET_WM_SYNC_REQUEST_COUNTER");
-                if (counters.size() == 2) {
-                    frameCounterAtMap = counterValue(counters[1]);
-                }
-                xcb_map_window(m_c, window);
+        // A manager reads the frame counter as it takes a window on.
+        manager.beforeMap = [this](xcb_window_t window) {
+            const std::vector<uint32_t> counters =
+                m_manager.cardinals(window, "_NET_WM_SYNC_REQUEST_COUNTER");
+            if (counters.size() == 2) {
+                frameCounterAtMap = counterValue(counters[1]);
             }
-        }
-        xcb_flush(m_c);
+        };
     }
 
+    void supports(const std::vector<const char*>& names) { m_manager.supports(names); }
+    xcb_atom_t atom(const char* name) { return m_manager.atom(name); }
     std::vector<uint32_t> cardinals(xcb_window_t window, const char* name) {
-        const Reply<xcb_get_property_reply_t> reply{xcb_get_property_reply(
-            m_c, xcb_get_property(m_c, 0, window, atom(name), XCB_GET_PROPERTY_TYPE_ANY, 0, 16),
-            nullptr)};
-        std::vector<uint32_t> values;
-        if (reply && reply->format == 32) {
-            const auto* first = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
-            values.assign(first, first + xcb_get_property_value_length(reply.get()) / 4);
-        }
-        return values;
+        return m_manager.cardinals(window, name);
     }
 
     std::optional<std::uint64_t> counterValue(uint32_t counter) {
@@ -137,24 +90,15 @@ public:
     std::optional<std::uint64_t> frameCounterAtMap;
 
 private:
+    standin::Manager& m_manager;
     xcb_connection_t* m_c;
-    xcb_window_t m_root{0};
-    bool m_ready{false};
 };
 
-StandInManager* manager = nullptr;
+standin::Manager* standIn = nullptr;
+FrameManager* manager = nullptr;
 
-// Until it holds, or a generous while on a loaded machine.
 bool spinUntil(const std::function<bool()>& done) {
-    QDeadlineTimer deadline(10000);
-    while (!done()) {
-        if (deadline.hasExpired()) {
-            return false;
-        }
-        manager->serve();
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
+    return standin::spinUntil(*standIn, done);
 }
 
 // The manager's messages as the program's connection receives them.
@@ -329,12 +273,14 @@ TEST(FrameSync, ReadsTheFrameTheManagerTellsDrawn) {
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
-    StandInManager standIn;
-    if (!standIn.ready()) {
+    standin::Manager stand;
+    if (!stand.ready()) {
         std::fprintf(stderr, "another window manager runs on this display\n");
         return 1;
     }
-    manager = &standIn;
+    FrameManager frames(stand);
+    standIn = &stand;
+    manager = &frames;
     QApplication application(argc, argv);
     return RUN_ALL_TESTS();
 }
