@@ -20,15 +20,18 @@
 //
 // The windows that the program shows together appear together, and the one
 // it last asked to activate is active when they do: they are kept off the
-// screen (see Translucency::conceal) until each has painted its first frame
-// and that one is active, for at most kMostConcealedMs after the last of them
-// was shown, and then revealed. A dialog shown over a screen-wide form would
+// screen (see Translucency::conceal, or in step with the manager
+// FrameSync::holdBack) until each has painted its first frame and that one
+// is active, for at most kMostConcealedMs after the last of them was shown,
+// and then revealed. A dialog shown over a screen-wide form would
 // otherwise come first, its small frame being ready first, and the window
 // manager would give the focus to whichever was mapped last. The one asked to
 // be active is revealed last, once the screen shows the others or
 // kMostConcealedMs after them (a compositor takes revealed windows on in the
-// order revealed), and never before they have painted: a dialog never stands
-// over a screen it is meant to dim that is not there yet.
+// order revealed; in step with the manager, which tells every frame, up to
+// kMostAwaitedMs, and once it is active), and never before they have
+// painted: a dialog never stands over a screen it is meant to dim that is not
+// there yet.
 namespace x11 {
 
 inline constexpr int kMostConcealedMs = 100;
