@@ -23,6 +23,7 @@
 #include "platform/x11/FrameSync.h"
 #include "platform/x11/ScreenSample.h"
 #include "platform/x11/Translucency.h"
+#include "platform/x11/WindowManager.h"
 
 namespace x11 {
 
@@ -181,18 +182,9 @@ public:
         if (beneath == nullptr) {
             return;
         }
-        xcb_client_message_event_t request{};
-        request.response_type = XCB_CLIENT_MESSAGE;
-        request.format = 32;
-        request.window = static_cast<WindowId>(old->windowHandle()->winId());
-        request.type = atom("_NET_RESTACK_WINDOW");
-        // As a pager would: the one source whose restacking mutter carries out.
-        request.data.data32[0] = 2;
-        request.data.data32[1] = static_cast<WindowId>(beneath->window->windowHandle()->winId());
-        request.data.data32[2] = XCB_STACK_MODE_BELOW;
-        xcb_send_event(connection(), 0, rootWindow(),
-                       XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                       reinterpret_cast<const char*>(&request));
+        windowManager().restackBelow(
+            static_cast<WindowId>(old->windowHandle()->winId()),
+            static_cast<WindowId>(beneath->window->windowHandle()->winId()));
         flush();
     }
 

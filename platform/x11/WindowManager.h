@@ -44,6 +44,9 @@ public:
     // the manager once the window is shown.
     virtual void setUnmappedLayerAboveDock(WindowId window) = 0;
     virtual void requestLayerAboveDock(WindowId window) = 0;
+    // _NET_RESTACK_WINDOW, as a pager asks it: the one source whose
+    // restacking mutter carries out.
+    virtual void restackBelow(WindowId window, WindowId sibling) = 0;
 };
 
 // The one the window services speak to: the server's, unless a test put

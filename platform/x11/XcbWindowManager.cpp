@@ -176,4 +176,9 @@ void XcbWindowManager::requestLayerAboveDock(WindowId window) {
     askManager(window, "_WIN_LAYER", {kLayerAboveDock});
 }
 
+void XcbWindowManager::restackBelow(WindowId window, WindowId sibling) {
+    constexpr std::uint32_t kFromPager = 2;
+    askManager(window, "_NET_RESTACK_WINDOW", {kFromPager, sibling, XCB_STACK_MODE_BELOW});
+}
+
 }  // namespace x11

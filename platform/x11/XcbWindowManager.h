@@ -20,6 +20,7 @@ public:
     void setWindowType(WindowId window, NetWindowType type) override;
     void setUnmappedLayerAboveDock(WindowId window) override;
     void requestLayerAboveDock(WindowId window) override;
+    void restackBelow(WindowId window, WindowId sibling) override;
 };
 
 }  // namespace x11

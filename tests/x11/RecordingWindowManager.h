@@ -46,6 +46,9 @@ public:
     void requestLayerAboveDock(x11::WindowId window) override {
         m_said << QStringLiteral("%1 asked over the docks").arg(nameOf(window));
     }
+    void restackBelow(x11::WindowId window, x11::WindowId sibling) override {
+        m_said << QStringLiteral("%1 asked below %2").arg(nameOf(window), nameOf(sibling));
+    }
 
 private:
     QString nameOf(x11::WindowId window) const {
