@@ -82,7 +82,10 @@ public:
                 this,
                 [this] {
                     tryEndBatch();
-                    revealLastIfFirstShown(false);
+                    // In step with the manager the dialog waits for the focus.
+                    if (m_frameSync) {
+                        revealLastIfFirstShown(false);
+                    }
                 },
                 Qt::QueuedConnection);
         });
