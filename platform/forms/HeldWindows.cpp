@@ -93,7 +93,7 @@ private:
                 releaseAfter(window, static_cast<int>(kMostHeldMs - sinceShow), since);
                 return;
             }
-            if (since.elapsed() < kMostHeldWhileDrawingMs && x11::firstFramesUnderway(heldIds())) {
+            if (since.elapsed() < x11::kMostAwaitedMs && x11::firstFramesUnderway(heldIds())) {
                 releaseAfter(window, kLookAgainMs, since);
                 return;
             }

@@ -13,14 +13,14 @@ class QWidget;
 // for its first frame of a window: a window manager may keep the held window
 // above the new one (xfwm4 does with a full-screen one), and the new one could
 // never show. Only while a busy compositor is visibly on its way to the new
-// window (see x11::firstFramesUnderway) is it held longer, up to
-// kMostHeldWhileDrawingMs: a person would see the bare desktop meanwhile. A
-// screen held longer would stand visibly past its time, and a window whose
-// pixels never show (moved by its manager as it came) would keep the old one.
+// window (see x11::firstFramesUnderway) is it held longer, for as long as the
+// program waits for any window's first frame (x11::kMostAwaitedMs): a person
+// would see the bare desktop meanwhile, and a compositor on its way may take
+// more than 400 ms on a busy machine. A window whose pixels never show (moved
+// by its manager as it came) keeps the old one no longer than that.
 namespace forms {
 
 inline constexpr int kMostHeldMs = 150;
-inline constexpr int kMostHeldWhileDrawingMs = 400;
 
 // The window of a form that has just been unloaded, detached from it.
 void letWindowGo(QWidget* window);
