@@ -24,10 +24,7 @@ namespace {
 
 constexpr auto kObjectName = "x11Activation";
 
-struct FreeDeleter {
-    void operator()(void* p) const { std::free(p); }
-};
-using PropertyReply = std::unique_ptr<xcb_get_property_reply_t, FreeDeleter>;
+using PropertyReply = Reply<xcb_get_property_reply_t>;
 
 // A property asked for and not read yet, or read.
 class PropertyAnswer {

@@ -16,17 +16,6 @@
 
 namespace x11 {
 
-namespace {
-
-// xcb hands out replies allocated with malloc.
-struct FreeDeleter {
-    void operator()(void* p) const { std::free(p); }
-};
-template <typename T>
-using Reply = std::unique_ptr<T, FreeDeleter>;
-
-}  // namespace
-
 xcb_connection_t* connection() {
     auto* app = qGuiApp;
     if (app == nullptr) {

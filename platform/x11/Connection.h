@@ -2,7 +2,9 @@
 
 #include <QByteArray>
 #include <cstdint>
+#include <cstdlib>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 
 struct xcb_connection_t;
@@ -14,6 +16,13 @@ namespace x11 {
 
 using WindowId = std::uint32_t;
 using Atom = std::uint32_t;
+
+// xcb hands out replies allocated with malloc.
+struct FreeDeleter {
+    void operator()(void* p) const { std::free(p); }
+};
+template <typename T>
+using Reply = std::unique_ptr<T, FreeDeleter>;
 
 bool available();
 xcb_connection_t* connection();

@@ -16,10 +16,6 @@ namespace x11 {
 
 namespace {
 
-struct FreeDeleter {
-    void operator()(void* p) const { std::free(p); }
-};
-
 // The selection names the program and the screen, after the manner of the
 // desktop's own manager selections (_NET_WM_CM_S0).
 QByteArray selectionName() {
@@ -33,7 +29,7 @@ QByteArray selectionName() {
 }
 
 WindowId ownerOf(xcb_connection_t* c, Atom selection) {
-    const std::unique_ptr<xcb_get_selection_owner_reply_t, FreeDeleter> reply{
+    const Reply<xcb_get_selection_owner_reply_t> reply{
         xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection), nullptr)};
     return reply ? reply->owner : 0;
 }
