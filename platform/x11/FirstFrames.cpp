@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "platform/x11/Activation.h"
@@ -294,8 +295,9 @@ public:
         // A frame comes as many rectangles: its pixels are read once, after
         // the last of them.
         if (!m_samplePosted &&
-            (clearing || std::any_of(m_pending.begin(), m_pending.end(),
-                                     [](const Pending& p) { return p.sampleDue; }))) {
+            (clearing || std::any_of(m_pending.begin(), m_pending.end(), [this](const Pending& p) {
+                 return p.sampleDue || awaitedOnScreen(p);
+             }))) {
             m_samplePosted = true;
             QMetaObject::invokeMethod(this, &FirstFrameWatch::readSamples, Qt::QueuedConnection);
         }
@@ -307,6 +309,7 @@ private:
         QPointer<QWidget> window;
         QElapsedTimer since;
         QRect area;       // where the window stands on the screen
+        QPoint placedAt;  // its top left corner then, maybe off the screen
         QRegion left;     // of the window, what the screen has not shown since the marker
         qint64 whole{0};  // the window's area on the screen
         std::uint32_t marker{0};
@@ -504,20 +507,42 @@ private:
             flush();
             return;
         }
-        const QRect screen(QPoint(0, 0), rootSize());
         for (Pending* p : windows) {
-            const QWindow* handle = p->window->windowHandle();
-            const qreal ratio = handle->devicePixelRatio();
-            p->area = QRect(handle->position() * ratio, handle->size() * ratio).intersected(screen);
             // Read before the reveal goes out: what the screen shows without it.
-            if (p->painted) {
-                p->sample = ScreenSample::take(static_cast<WindowId>(handle->winId()), p->area,
-                                               Translucency::alphaOf(p->window));
-            }
+            placeSample(*p, place(askPlace(*p)));
             p->concealed = false;
             Translucency::of(p->window).reveal();
         }
         flush();
+        watchFromHere(windows);
+    }
+
+    // Where the window stands on the screen, as the server has it.
+    static xcb_translate_coordinates_cookie_t askPlace(const Pending& p) {
+        return xcb_translate_coordinates(connection(),
+                                         static_cast<WindowId>(p.window->windowHandle()->winId()),
+                                         rootWindow(), 0, 0);
+    }
+    static std::optional<QPoint> place(xcb_translate_coordinates_cookie_t asked) {
+        const Reply<xcb_translate_coordinates_reply_t> at{
+            xcb_translate_coordinates_reply(connection(), asked, nullptr)};
+        return at ? std::optional(QPoint(at->dst_x, at->dst_y)) : std::nullopt;
+    }
+
+    // The window's area, and what the screen shows there.
+    static void placeSample(Pending& p, std::optional<QPoint> topLeft) {
+        QWindow* handle = p.window->windowHandle();
+        const qreal ratio = handle->devicePixelRatio();
+        p.placedAt = topLeft.value_or(handle->position() * ratio);
+        p.area =
+            QRect(p.placedAt, handle->size() * ratio).intersected(QRect(QPoint(0, 0), rootSize()));
+        p.sample = p.painted ? ScreenSample::take(static_cast<WindowId>(handle->winId()), p.area,
+                                                  Translucency::alphaOf(p.window))
+                             : ScreenSample();
+    }
+
+    // The screen's changes over the windows count from here on.
+    void watchFromHere(const std::vector<Pending*>& windows) {
         // A request with nothing to draw marks where the windows are ready.
         const auto marker = xcb_get_input_focus(connection());
         xcb_discard_reply(connection(), marker.sequence);
@@ -531,10 +556,47 @@ private:
         flush();
     }
 
+    // A manager may still be placing a window as it is revealed: kwin has
+    // the frame it puts the window in at the screen's corner for a moment,
+    // and Qt may not hear of the window's place until it moves again. So
+    // the server is asked where each window awaited stands, as long as the
+    // screen changes, and a window found elsewhere is looked for there, at
+    // once, as the compositor may have drawn it there already.
+    void followMoves() {
+        std::vector<std::pair<Pending*, xcb_translate_coordinates_cookie_t>> asked;
+        for (Pending& p : m_pending) {
+            if (awaitedOnScreen(p)) {
+                asked.emplace_back(&p, askPlace(p));
+            }
+        }
+        std::vector<Pending*> moved;
+        for (const auto& [p, cookie] : asked) {
+            const std::optional<QPoint> now = place(cookie);
+            if (now && *now != p->placedAt) {
+                placeSample(*p, now);
+                moved.push_back(p);
+            }
+        }
+        if (moved.empty()) {
+            return;
+        }
+        watchFromHere(moved);
+        for (Pending* p : moved) {
+            p->sampleDue = !p->shown;
+        }
+    }
+
+    // Watched on the screen's pixels and not seen there yet.
+    bool awaitedOnScreen(const Pending& p) const {
+        return m_damage != 0 && p.watched && !p.shown && !p.window.isNull() &&
+               p.window->windowHandle() != nullptr;
+    }
+
     void readSamples() {
         m_samplePosted = false;
         // Forgets the windows given up on, which nobody reads again.
         pending();
+        followMoves();
         bool changed = false;
         bool stillAway = false;
         for (Pending& p : m_pending) {
