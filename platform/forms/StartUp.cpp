@@ -20,6 +20,7 @@
 #include "platform/x11/FirstFrames.h"
 #include "platform/x11/PlatformChoice.h"
 #include "platform/x11/ShowClaim.h"
+#include "platform/x11/SyncRequests.h"
 
 namespace forms {
 
@@ -106,6 +107,7 @@ int runProgram(int argc, char** argv, const std::function<void()>& startUp) {
                      "UTF8_STRING"});
     x11::followCompositor();
     x11::followActivationNeeds();
+    x11::answerSyncRequests();
     x11::requestDesktopSnapshot();
     QMetaObject::invokeMethod(&application, warmOnceTheFirstScreenIsUp, Qt::QueuedConnection);
     Runtime::instance().prepareFormsAhead();

@@ -1,7 +1,7 @@
-// x11::FrameSync on a real X server without a window manager: a stand-in
-// manager on a connection of its own says what it supports, reads the
-// window's counters as a compositor would, asks for a frame after a change of
-// size, and tells frames drawn.
+// x11::FrameSync, and the answers to a manager's sync requests, on a real X
+// server without a window manager: a stand-in manager on a connection of its
+// own says what it supports, reads the window's counters as a compositor
+// would, asks for a frame after a change of size, and tells frames drawn.
 #include "platform/x11/FrameSync.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "platform/x11/Connection.h"
+#include "platform/x11/SyncRequests.h"
 #include "tests/e2e/StandInManager.h"
 
 namespace {
@@ -84,6 +85,32 @@ public:
         message.data.data32[2] = kDrawnAt;
         xcb_send_event(m_c, 0, window, XCB_EVENT_MASK_NO_EVENT,
                        reinterpret_cast<const char*>(&message));
+        xcb_flush(m_c);
+    }
+
+    // As a manager asks a client to tell when it has drawn itself after the
+    // configure that follows (kwin, at each map).
+    void askSync(xcb_window_t window, std::uint64_t value, const QRect& geometry) {
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = window;
+        message.type = atom("WM_PROTOCOLS");
+        message.data.data32[0] = atom("_NET_WM_SYNC_REQUEST");
+        message.data.data32[2] = static_cast<uint32_t>(value);
+        message.data.data32[3] = static_cast<uint32_t>(value >> 32);
+        xcb_send_event(m_c, 0, window, XCB_EVENT_MASK_NO_EVENT,
+                       reinterpret_cast<const char*>(&message));
+        xcb_configure_notify_event_t configure{};
+        configure.response_type = XCB_CONFIGURE_NOTIFY;
+        configure.event = window;
+        configure.window = window;
+        configure.x = static_cast<int16_t>(geometry.x());
+        configure.y = static_cast<int16_t>(geometry.y());
+        configure.width = static_cast<uint16_t>(geometry.width());
+        configure.height = static_cast<uint16_t>(geometry.height());
+        xcb_send_event(m_c, 0, window, XCB_EVENT_MASK_STRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&configure));
         xcb_flush(m_c);
     }
 
@@ -269,6 +296,31 @@ TEST(FrameSync, ReadsTheFrameTheManagerTellsDrawn) {
     EXPECT_FALSE(x11::FrameSync::drawn(timings).has_value()) << "the timings tell no frame drawn";
 }
 
+// Qt answers a request with its next repaint, and a window that painted
+// before the manager asked has nothing to repaint: unanswered, the manager
+// would keep it off the screen until it gives up waiting.
+TEST(SyncRequests, AWindowPaintedBeforeTheManagerAsksAnswers) {
+    auto window = std::make_unique<QWidget>();
+    window->setGeometry(100, 100, 200, 150);
+    window->show();
+    QWidget* w = window.get();
+    ASSERT_TRUE(spinUntil([w] { return w->windowHandle()->isExposed(); }));
+    // Whatever Qt paints for its map is out.
+    for (int i = 0; i < 10; ++i) {
+        QCoreApplication::processEvents();
+    }
+    handledByServer();
+    const std::vector<uint32_t> counters =
+        manager->cardinals(idOf(*window), "_NET_WM_SYNC_REQUEST_COUNTER");
+    ASSERT_FALSE(counters.empty());
+    const uint32_t qts = counters.front();
+    const std::uint64_t asked = *manager->counterValue(qts) + 7;
+
+    manager->askSync(idOf(*window), asked, window->geometry());
+    EXPECT_TRUE(spinUntil([&] { return manager->counterValue(qts) == asked; }))
+        << "Qt's counter stayed at " << manager->counterValue(qts).value_or(0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -282,5 +334,6 @@ int main(int argc, char** argv) {
     standIn = &stand;
     manager = &frames;
     QApplication application(argc, argv);
+    x11::answerSyncRequests();
     return RUN_ALL_TESTS();
 }
