@@ -84,9 +84,11 @@ protected:
 private:
     void releaseAfter(QPointer<QWidget> window, int ms, QElapsedTimer since) {
         QTimer::singleShot(ms, this, [this, window, since] {
-            // Counted from the last window shown: a program held up between
-            // showing the new screen's windows (a busy machine) would
-            // otherwise let the old one go before the new one could paint.
+            // Counted from the last window shown, or mapped by its manager
+            // if that came later: a program held up between showing the new
+            // screen's windows, or a manager slow to take them on (a busy
+            // machine), would otherwise let the old one go before the new
+            // one could paint.
             const qint64 sinceShow = x11::msSinceLastShow();
             if (sinceShow >= 0 && sinceShow < kMostHeldMs &&
                 since.elapsed() < x11::kMostAwaitedMs) {

@@ -163,7 +163,16 @@ public:
     }
 
     qint64 msSinceLastShow() const {
-        return m_lastExpected.isValid() ? m_lastExpected.elapsed() : -1;
+        if (!m_lastExpected.isValid()) {
+            return -1;
+        }
+        // A busy manager may map a window long after the program showed it,
+        // and no compositor draws a window before it is mapped.
+        const bool unmapped = std::any_of(m_pending.begin(), m_pending.end(), [](const Pending& p) {
+            return !p.shown && !p.window.isNull() && p.window->windowHandle() != nullptr &&
+                   !p.window->windowHandle()->isExposed();
+        });
+        return unmapped ? 0 : m_lastExpected.elapsed();
     }
 
     bool observable() const { return m_frameSync || !opacityNeedsAlphaChannel(); }
@@ -246,6 +255,7 @@ public:
                 }
             }
             if (handle->isExposed()) {
+                m_lastExpected.start();
                 if (std::erase(m_letGoWhenMapped, QPointer<QWindow>(handle)) > 0) {
                     letGoMapped(handle);
                 }

@@ -64,7 +64,8 @@ void stackBeneathNewWindows(QWidget* old);
 // windows stands above it: busy, it drew frames it had composed before it
 // took the window on. The window is on its way.
 bool firstFramesUnderway(const std::vector<WindowId>& held);
-// How long ago the last window followed so was shown, -1 if none was.
+// How long ago the last window followed so was shown or mapped, whichever
+// came later: 0 while one of them is not mapped yet; -1 if none was shown.
 qint64 msSinceLastShow();
 // Whether some window followed so is not on the screen yet.
 bool firstFramesPending();
