@@ -345,12 +345,10 @@ private:
     // What the manager tells of the frames of windows in step with it. Qt
     // knows neither message of a drawn frame and would warn of each.
     bool frameMessage(const xcb_client_message_event_t& message) {
-        if (message.format == 32 && message.type == atom("WM_PROTOCOLS") &&
-            message.data.data32[0] == atom("_NET_WM_SYNC_REQUEST")) {
-            QWidget* window = QWidget::find(message.window);
+        if (const auto request = FrameSync::requested(message)) {
+            QWidget* window = QWidget::find(request->window);
             if (FrameSync* sync = window != nullptr ? FrameSync::find(window) : nullptr) {
-                sync->answer((std::uint64_t{message.data.data32[3]} << 32) |
-                             message.data.data32[2]);
+                sync->answer(request->value);
                 flush();
             }
             return false;

@@ -123,6 +123,15 @@ std::optional<FrameSync::Drawn> FrameSync::drawn(const xcb_client_message_event_
                  (std::uint64_t{message.data.data32[1]} << 32) | message.data.data32[0]};
 }
 
+std::optional<FrameSync::Request> FrameSync::requested(const xcb_client_message_event_t& message) {
+    if (message.format != 32 || message.type != atom("WM_PROTOCOLS") ||
+        message.data.data32[0] != atom("_NET_WM_SYNC_REQUEST")) {
+        return std::nullopt;
+    }
+    return Request{message.window,
+                   (std::uint64_t{message.data.data32[3]} << 32) | message.data.data32[2]};
+}
+
 void FrameSync::set(std::uint64_t value) {
     m_value = value;
     if (xcb_connection_t* c = connection()) {

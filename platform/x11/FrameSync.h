@@ -46,6 +46,12 @@ public:
         std::uint64_t value;
     };
     static std::optional<Drawn> drawn(const xcb_client_message_event_t& message);
+    // The window and value that a manager's _NET_WM_SYNC_REQUEST asks for.
+    struct Request {
+        WindowId window;
+        std::uint64_t value;
+    };
+    static std::optional<Request> requested(const xcb_client_message_event_t& message);
 
 private:
     friend class WindowChild<FrameSync>;

@@ -12,6 +12,7 @@
 
 #include "platform/x11/ApplicationChild.h"
 #include "platform/x11/Connection.h"
+#include "platform/x11/FrameSync.h"
 
 namespace x11 {
 
@@ -33,10 +34,9 @@ public:
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
         switch (event->response_type & 0x7f) {
             case XCB_CLIENT_MESSAGE: {
-                const auto* request = reinterpret_cast<const xcb_client_message_event_t*>(event);
-                if (request->format == 32 && request->type == atom("WM_PROTOCOLS") &&
-                    request->data.data32[0] == atom("_NET_WM_SYNC_REQUEST") &&
-                    QWidget::find(request->window) != nullptr) {
+                const auto request = FrameSync::requested(
+                    *reinterpret_cast<const xcb_client_message_event_t*>(event));
+                if (request && QWidget::find(request->window) != nullptr) {
                     m_asked.push_back(request->window);
                 }
                 break;
